@@ -1,0 +1,98 @@
+#pragma once
+// The engine: every subsystem, and the frame that runs them in a fixed order.
+
+#include "engine/audio/audio_device.h"
+#include "engine/backend/backend.h"
+#include "engine/device/device.h"
+#include "engine/input/input.h"
+#include "engine/loop/clock.h"
+#include "engine/loop/random.h"
+#include "engine/loop/routine.h"
+#include "engine/object/scene_manager.h"
+#include "engine/object/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/render_list.h"
+#include "engine/res/resources.h"
+#include "engine/tween/tween.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+
+struct EngineOptions {
+    uint64_t seed = 1;
+    /// The built assets: Resources/, Scenes/, Settings/, Datas/.
+    std::filesystem::path assetsDir;
+    /// The user's data folder: the preferences database lives here.
+    std::filesystem::path dataDir;
+};
+
+class Engine {
+public:
+    Engine(EngineOptions options, Backend& backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    /// One frame that lasted `dt` seconds of real time.
+    void Frame(double dt);
+
+    const EngineOptions& options() const { return m_options; }
+    Backend& backend() { return m_backend; }
+    Clock& clock() { return m_clock; }
+    const Clock& clock() const { return m_clock; }
+    Rng& random() { return m_random; }
+    World& world() { return m_world; }
+    RoutineScheduler& routines() { return m_routines; }
+    InputState& input() { return m_input; }
+    ResourceStore& resources() { return m_resources; }
+    PrefsStore& prefs() { return m_prefs; }
+    PhysicsWorld& physics() { return m_physics; }
+    TweenManager& tweens() { return m_tweens; }
+    SceneLoader& scenes() { return m_scenes; }
+    RenderList& renderList() { return m_renderList; }
+    DeviceInfo& device() { return m_device; }
+    AudioDevice& audio() const { return m_backend.audio(); }
+
+    /// Every sound started, with whether it is looping music.
+    std::vector<std::function<void(const AudioClip&, bool music)>> onSoundPlayed;
+    void NotifySoundPlayed(const AudioClip& clip, bool music);
+    /// Run once a frame just before routines resume (for work polled per frame, such as transfers).
+    std::vector<std::function<void()>> beforeRoutines;
+
+    /// Errors thrown by hooks and routines so far (they are logged and do not stop the frame).
+    int errorCount() const { return m_world.errorCount() + m_routines.errorCount(); }
+
+private:
+    void DeliverFocusChanges();
+
+    EngineOptions m_options;
+    Backend& m_backend;
+    Clock m_clock;
+    Rng m_random;
+    RoutineScheduler m_routines;
+    World m_world;
+    RenderList m_renderList;
+    InputState m_input;
+    ResourceStore m_resources;
+    PrefsStore m_prefs;
+    PhysicsWorld m_physics;
+    TweenManager m_tweens;
+    SceneLoader m_scenes;
+    DeviceInfo m_device;
+};
+
+/// Registers the engine's own component types and resource kinds (done by the first Engine).
+void RegisterEngineTypes();
+
+} // namespace engine

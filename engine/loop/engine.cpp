@@ -86,6 +86,7 @@ Engine::Engine(EngineOptions options, Backend& backend)
 Engine::~Engine() {
     // Components' OnDisable / OnDestroy still see a complete engine.
     m_world.DestroyAll();
+    while (!m_services.empty()) m_services.pop_back();
     if (g_current == this) g_current = nullptr;
 }
 

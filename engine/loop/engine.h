@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -70,6 +71,18 @@ public:
     /// Run once a frame just before routines resume (for work polled per frame, such as transfers).
     std::vector<std::function<void()>> beforeRoutines;
 
+    /// A subsystem that lives as long as this engine, made on first use from `Engine&` (for
+    /// example the web-request client). Services are destroyed before the rest of the engine,
+    /// in the reverse order of their creation.
+    template <class T> T& Service() {
+        for (auto& s : m_services)
+            if (s.type == &typeid(T)) return *static_cast<T*>(s.ptr.get());
+        auto owned = std::shared_ptr<void>(new T(*this), [](void* p) { delete static_cast<T*>(p); });
+        T& ref = *static_cast<T*>(owned.get());
+        m_services.push_back({&typeid(T), std::move(owned)});
+        return ref;
+    }
+
     /// Errors thrown by hooks and routines so far (they are logged and do not stop the frame).
     int errorCount() const { return m_world.errorCount() + m_routines.errorCount(); }
 
@@ -90,6 +103,11 @@ private:
     TweenManager m_tweens;
     SceneLoader m_scenes;
     DeviceInfo m_device;
+    struct ServiceSlot {
+        const std::type_info* type;
+        std::shared_ptr<void> ptr;
+    };
+    std::vector<ServiceSlot> m_services;
 };
 
 /// Registers the engine's own component types and resource kinds (done by the first Engine).

@@ -107,6 +107,7 @@ void RoutineScheduler::Run(RoutineState& s) {
     s.until = nullptr;
     s.handle.resume();
     s.running = false;
+    if (s.error) s.errorOwner = OwnerName(s);
     if (s.handle.done() || s.cancelled) Finish(s);
 }
 
@@ -140,9 +141,9 @@ void RoutineScheduler::Resume() {
             try {
                 std::rethrow_exception(s.error);
             } catch (const std::exception& e) {
-                Log::Error("a routine on '{}' failed: {}", OwnerName(s), e.what());
+                Log::Error("a routine on '{}' failed: {}", s.errorOwner, e.what());
             } catch (...) {
-                Log::Error("a routine on '{}' failed", OwnerName(s));
+                Log::Error("a routine on '{}' failed", s.errorOwner);
             }
             s.error = nullptr;
             ++m_errors;

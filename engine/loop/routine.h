@@ -18,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,7 @@ struct RoutineState {
     int64_t suspendedFrame = 0;
     std::function<bool()> until;
     std::exception_ptr error;
+    std::string errorOwner; ///< path of the owner's object, taken when the error happened
     bool running = false;
     bool cancelled = false;
     bool done = false;

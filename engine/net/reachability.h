@@ -1,0 +1,13 @@
+#pragma once
+// Whether this machine can reach a network: a real probe for desktop backends (the headless backend
+// keeps a scriptable value instead).
+
+#include "engine/backend/backend.h"
+
+namespace engine {
+
+/// ReachableViaLocalAreaNetwork when at least one interface other than loopback is up, running and
+/// has an IPv4 or IPv6 address; NotReachable otherwise. Cheap enough to call once a frame.
+NetworkReachability ProbeNetworkReachability();
+
+} // namespace engine

@@ -65,7 +65,8 @@ void Animator::Update() {
     if (!s || s->frames.empty()) return;
     m_stateTime += Time::deltaTime() * m_speed;
     const int count = static_cast<int>(s->frames.size());
-    int frame = static_cast<int>(std::floor(m_stateTime * s->fps));
+    // The slack keeps a frame boundary that summed frame times just miss on its own frame.
+    int frame = static_cast<int>(std::floor(m_stateTime * s->fps + 1e-4f));
     if (s->loop) {
         frame %= count;
     } else if (frame >= count) {

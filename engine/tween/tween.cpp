@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 TweenManager* g_current = nullptr;
-}
+constexpr float kTimeSlack = 1e-5f;
+} // namespace
 
 TweenManager& TweenManager::Current() {
     if (!g_current) throw EngineError("no engine is running");
@@ -63,8 +64,10 @@ void TweenManager::Advance(const Clock& clock) {
             d.delay = 0;
         }
         d.elapsed += dt;
-        const float t = d.duration > 0 ? mathf::Clamp01(d.elapsed / d.duration) : 1.0f;
-        if (t >= 1) {
+        // Frame times summed in floats fall short of the duration by a rounding error.
+        const bool finished = d.elapsed + kTimeSlack >= d.duration;
+        const float t = finished ? 1.0f : mathf::Clamp01(d.elapsed / d.duration);
+        if (finished) {
             Complete(d);
             continue;
         }

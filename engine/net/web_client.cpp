@@ -38,7 +38,8 @@ struct EasyData {
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw EngineError("web requests: curl_global_init failed");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw EngineError("web requests: curl_global_init failed");
     });
 }
 
@@ -68,7 +69,9 @@ WebClient::~WebClient() {
     curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
-WebClient& WebClient::Current() { return Engine::Current().Service<WebClient>(); }
+WebClient& WebClient::Current() {
+    return Engine::Current().Service<WebClient>();
+}
 
 WebRequest WebClient::Get(std::string url) {
     auto t = std::make_shared<detail::WebTransfer>();
@@ -153,9 +156,12 @@ void WebClient::Finish(void* handle, int code) {
         t.responseCode = status;
         if (code != CURLE_OK) {
             t.networkError = true;
-            if (data && data->target.overflow) t.error = "the reply is larger than " + std::to_string(maxReplyBytes) + " bytes";
-            else if (data && data->errorBuffer[0]) t.error = data->errorBuffer;
-            else t.error = curl_easy_strerror(static_cast<CURLcode>(code));
+            if (data && data->target.overflow)
+                t.error = "the reply is larger than " + std::to_string(maxReplyBytes) + " bytes";
+            else if (data && data->errorBuffer[0])
+                t.error = data->errorBuffer;
+            else
+                t.error = curl_easy_strerror(static_cast<CURLcode>(code));
         } else if (status >= 400) {
             t.error = "HTTP/1.1 " + std::to_string(status);
         }

@@ -10,7 +10,9 @@ WebRequest::WebRequest() : m_state(std::make_shared<detail::WebTransfer>()) {
     m_state->error = "no request";
 }
 
-WebRequest WebRequest::Get(std::string url) { return WebClient::Current().Get(std::move(url)); }
+WebRequest WebRequest::Get(std::string url) {
+    return WebClient::Current().Get(std::move(url));
+}
 
 WebRequest WebRequest::PostForm(std::string url, const WebForm& form) {
     return WebClient::Current().PostForm(std::move(url), form);

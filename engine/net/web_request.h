@@ -61,7 +61,9 @@ public:
     /// No answer: no connection, DNS failure, time-out, TLS failure, aborted.
     bool isNetworkError() const { return m_state->done && m_state->networkError; }
     /// An answer with a status of 400 or more.
-    bool isHttpError() const { return m_state->done && !m_state->networkError && m_state->responseCode >= 400; }
+    bool isHttpError() const {
+        return m_state->done && !m_state->networkError && m_state->responseCode >= 400;
+    }
     /// Either kind of failure.
     bool failed() const { return isNetworkError() || isHttpError(); }
     /// The HTTP status of the answer, 0 without one.

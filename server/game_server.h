@@ -1,0 +1,120 @@
+#pragma once
+// pillarclimb-server: a development game server that speaks the game's API on loopback.
+//
+//   GET  /Api/GeneralClientServer/<log>     the log API (every report stored with its parameters)
+//   GET  /Api/pelvaroClientServer/<log>
+//   GET  /Api/GeneralClientServer/getPlayerInfo, …/playerInfoReport   the player records
+//   GET  /User/Login                        stand-in for the SDK account server
+//   GET  /Pay/order                         stand-in for the SDK order server
+//   POST /sdk/Pay/checkOrder/g/2, …/g/3     stand-in for the payment check (test, production key)
+//
+// Every game request carries ?g=10&time=T&data=D&sign=S; the server checks S against its key and
+// rejects a time stamp more than five minutes off. Replies are JSON objects whose first key is
+// "status" (1 success, 0 failure with an "errorcode").
+
+#include "game/net/net_config.h"
+#include "server/server_store.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace game::server {
+
+/// The error codes of status-0 replies.
+enum class ErrorCode : int {
+    BadRequest = 1001,    ///< g, time, data or sign missing or repeated
+    WrongGame = 1002,     ///< g is not this game's ID
+    BadSignature = 1003,  ///< sign does not match the data, the time and the key
+    StaleTime = 1004,     ///< the time stamp is more than the allowed skew off
+    BadParameters = 1005, ///< the parameter text lacks the endpoint's keys
+    NoRecord = 1006,      ///< no player record for this user
+    BadLogin = 1007,      ///< the login token is rejected
+    BadOrder = 1008,      ///< unknown order, or one that does not match the check
+    ServerFault = 1099,   ///< the server could not store or read
+};
+
+struct ServerOptions {
+    /// Address to listen on; loopback unless told otherwise.
+    std::string host = "127.0.0.1";
+    /// 0: any free port (see port() after Bind).
+    int port = 0;
+    std::filesystem::path db = "pillarclimb-server.db";
+    /// Keys: the selected environment's game key; the test pay key for g/2, the production one for g/3.
+    NetConfig config;
+    /// Answer every n-th request with HTTP 503 (0: never).
+    int failEvery = 0;
+    /// Wait this long before answering each request.
+    int delayMs = 0;
+    /// Serve POST /__test/control (loopback peers only).
+    bool testControl = false;
+    /// Largest allowed difference between a request's time stamp and the server's clock.
+    int64_t maxClockSkewSeconds = 300;
+    /// Largest request body; longer URLs than 8 KiB are refused by the HTTP layer itself.
+    size_t maxBodyBytes = 64 * 1024;
+    /// Extra lines about rejected requests on standard error.
+    bool verbose = false;
+};
+
+class GameServer {
+public:
+    /// Opens the database; throws StoreError.
+    explicit GameServer(ServerOptions options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    /// Binds the listening socket; returns the port. Throws std::runtime_error when it cannot.
+    int Bind();
+    /// Serves until Stop(); Bind() first.
+    void Run();
+    /// Bind() and Run() on a thread of its own (tests and benchmarks).
+    void Start();
+    void Stop();
+    int port() const { return m_port; }
+    ServerStore& store() { return *m_store; }
+
+    void SetFailEvery(int n) { m_failEvery = n; }
+    void SetDelayMs(int ms) { m_delayMs = ms; }
+    /// While down, every request is answered with HTTP 503.
+    void SetDown(bool down) { m_down = down; }
+
+    /// The server's clock, in Unix seconds (tests may set it).
+    std::function<int64_t()> now;
+
+private:
+    void Routes();
+    bool Inject(const httplib::Request& req, httplib::Response& res);
+    std::string SignedData(const httplib::Request& req, httplib::Response& res, const std::string& key);
+    void LogEndpoint(const std::string& path, const std::vector<std::string>& keys);
+    void GetPlayerInfo(const httplib::Request& req, httplib::Response& res);
+    void PlayerInfoReport(const httplib::Request& req, httplib::Response& res);
+    void VerifyLogin(const httplib::Request& req, httplib::Response& res);
+    void RequestOrder(const httplib::Request& req, httplib::Response& res);
+    void CheckOrder(const httplib::Request& req, httplib::Response& res, const std::string& payKey);
+    void Control(const httplib::Request& req, httplib::Response& res);
+    void Reject(httplib::Response& res, ErrorCode code, const std::string& message,
+                const httplib::Request& req);
+
+    ServerOptions m_options;
+    std::unique_ptr<ServerStore> m_store;
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+    std::atomic<int> m_failEvery{0};
+    std::atomic<int> m_delayMs{0};
+    std::atomic<bool> m_down{false};
+    std::atomic<uint64_t> m_requests{0};
+};
+
+} // namespace game::server

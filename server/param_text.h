@@ -1,0 +1,24 @@
+#pragma once
+// Reads the parameter text of a game request ("version=1.0&devOs=1&…") against the keys that its
+// endpoint expects, in their order. Values are written plainly by the game, so a value may itself
+// hold '&' or '=': each value runs up to the next expected "&key=".
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace game::server {
+
+class ParamText {
+public:
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+    /// The pairs, or nothing when the text does not hold exactly these keys in this order.
+    static std::optional<Pairs> Read(std::string_view text, const std::vector<std::string>& keys);
+    /// The value of `key` in `pairs` (empty when absent).
+    static std::string Value(const Pairs& pairs, std::string_view key);
+};
+
+} // namespace game::server

@@ -1,5 +1,6 @@
 #include "server/game_server.h"
 
+#include "server/form_text.h"
 #include "server/param_text.h"
 #include "server/signature.h"
 
@@ -145,23 +146,28 @@ void GameServer::Reject(httplib::Response& res, ErrorCode code, const std::strin
 
 std::string GameServer::SignedData(const httplib::Request& req, httplib::Response& res,
                                    const std::string& key) {
+    const auto query = FormText::Query(req.target);
+    if (!query) {
+        Reject(res, ErrorCode::BadRequest, "the query is not URL-encoded text", req);
+        return {};
+    }
     for (const char* name : {"g", "time", "data", "sign"})
-        if (req.get_param_value_count(name) != 1) {
+        if (FormText::Count(*query, name) != 1) {
             Reject(res, ErrorCode::BadRequest, std::string("the query needs exactly one \"") + name + "\"",
                    req);
             return {};
         }
-    if (req.get_param_value("g") != kGameId) {
+    if (FormText::Value(*query, "g") != kGameId) {
         Reject(res, ErrorCode::WrongGame, "unknown game", req);
         return {};
     }
-    const std::string time = req.get_param_value("time");
-    const std::string data = req.get_param_value("data");
+    const std::string time = FormText::Value(*query, "time");
+    const std::string data = FormText::Value(*query, "data");
     if (!AllDigits(time)) {
         Reject(res, ErrorCode::BadRequest, "the time stamp is not a number", req);
         return {};
     }
-    if (!Signature::Check(data, time, key, req.get_param_value("sign"))) {
+    if (!Signature::Check(data, time, key, FormText::Value(*query, "sign"))) {
         Reject(res, ErrorCode::BadSignature, "bad signature", req);
         return {};
     }
@@ -234,7 +240,7 @@ void GameServer::LogEndpoint(const std::string& path, const std::vector<std::str
         ServerStore::Report r;
         r.endpoint = path.substr(path.rfind('/') + 1);
         r.userId = ParamText::Value(*pairs, "userId");
-        r.clientTime = std::stoll(req.get_param_value("time"));
+        r.clientTime = std::stoll(FormText::Value(*FormText::Query(req.target), "time"));
         r.receivedAt = now();
         r.data = data;
         r.params = params.dump();
@@ -315,12 +321,17 @@ void GameServer::RequestOrder(const httplib::Request& req, httplib::Response& re
 void GameServer::CheckOrder(const httplib::Request& req, httplib::Response& res, const std::string& payKey) {
     static const char* kFields[] = {"payChannelId", "accountName", "gameOrderId", "timestamp",
                                     "currency",     "goodsId",     "amount",      "sign"};
+    const auto form = FormText::Decode(req.body);
+    if (!form) {
+        Reject(res, ErrorCode::BadRequest, "the form is not URL-encoded text", req);
+        return;
+    }
     for (const char* f : kFields)
-        if (req.get_param_value_count(f) != 1) {
+        if (FormText::Count(*form, f) != 1) {
             Reject(res, ErrorCode::BadRequest, std::string("the form needs exactly one \"") + f + "\"", req);
             return;
         }
-    auto field = [&](const char* name) { return req.get_param_value(name); };
+    auto field = [&](const char* name) { return FormText::Value(*form, name); };
     const std::string time = field("timestamp");
     if (!AllDigits(time)) {
         Reject(res, ErrorCode::BadRequest, "the time stamp is not a number", req);

@@ -5,6 +5,6 @@
 namespace game {
 
 // Components of this room that scene and template files may name.
-void RegisterActorsTypes() {}
+void RegisterActorTypes() {}
 
 } // namespace game

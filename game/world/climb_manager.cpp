@@ -1,0 +1,1 @@
+#include "game/world/climb_manager.h"

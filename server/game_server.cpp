@@ -21,6 +21,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kGameId = "10";
 constexpr const char* kJson = "application/json; charset=utf-8";
+constexpr const char* kOk = R"({"status":1})";
 
 struct LogEndpointDef {
     const char* path;
@@ -89,6 +90,9 @@ GameServer::GameServer(ServerOptions options)
     m_http->set_read_timeout(5, 0);
     m_http->set_write_timeout(5, 0);
     m_http->set_keep_alive_timeout(5);
+    // The library's default closes a connection after five requests; a busy client would then
+    // open thousands of connections a second and run out of local ports.
+    m_http->set_keep_alive_max_count(1000);
     m_http->set_tcp_nodelay(true);
     Routes();
 }
@@ -145,7 +149,7 @@ void GameServer::Reject(httplib::Response& res, ErrorCode code, const std::strin
 }
 
 std::string GameServer::SignedData(const httplib::Request& req, httplib::Response& res,
-                                   const std::string& key) {
+                                   const std::string& key, int64_t* timeStamp) {
     const auto query = FormText::Query(req.target);
     if (!query) {
         Reject(res, ErrorCode::BadRequest, "the query is not URL-encoded text", req);
@@ -171,11 +175,13 @@ std::string GameServer::SignedData(const httplib::Request& req, httplib::Respons
         Reject(res, ErrorCode::BadSignature, "bad signature", req);
         return {};
     }
-    const int64_t skew = std::stoll(time) - now();
+    const int64_t clientTime = std::stoll(time);
+    const int64_t skew = clientTime - now();
     if (skew > m_options.maxClockSkewSeconds || skew < -m_options.maxClockSkewSeconds) {
         Reject(res, ErrorCode::StaleTime, "stale time stamp", req);
         return {};
     }
+    if (timeStamp) *timeStamp = clientTime;
     if (data.empty()) {
         Reject(res, ErrorCode::BadParameters, "no parameters", req);
         return {};
@@ -221,31 +227,34 @@ void GameServer::Routes() {
     m_http->Post("/sdk/Pay/checkOrder/g/3", [this](const httplib::Request& req, httplib::Response& res) {
         CheckOrder(req, res, m_options.config.productionServers.pay_key);
     });
-    if (m_options.testControl)
+    if (m_options.testControl) {
         m_http->Post("/__test/control",
                      [this](const httplib::Request& req, httplib::Response& res) { Control(req, res); });
+        m_http->Get("/__test/reports",
+                    [this](const httplib::Request& req, httplib::Response& res) { ListReports(req, res); });
+    }
 }
 
 void GameServer::LogEndpoint(const std::string& path, const std::vector<std::string>& keys) {
-    m_http->Get(path, [this, path, keys](const httplib::Request& req, httplib::Response& res) {
-        const std::string data = SignedData(req, res, m_options.config.selected().key);
+    m_http->Get(path, [this, name = path.substr(path.rfind('/') + 1), keys](const httplib::Request& req,
+                                                                            httplib::Response& res) {
+        int64_t time = 0;
+        std::string data = SignedData(req, res, m_options.config.selected().key, &time);
         if (data.empty()) return;
-        const auto pairs = ParamText::Read(data, keys);
+        auto pairs = ParamText::Read(data, keys);
         if (!pairs) {
             Reject(res, ErrorCode::BadParameters, "the parameters are not those of this log", req);
             return;
         }
-        Json params = Json::object();
-        for (const auto& [k, v] : *pairs) params[k] = v;
         ServerStore::Report r;
-        r.endpoint = path.substr(path.rfind('/') + 1);
+        r.endpoint = name;
         r.userId = ParamText::Value(*pairs, "userId");
-        r.clientTime = std::stoll(FormText::Value(*FormText::Query(req.target), "time"));
+        r.clientTime = time;
         r.receivedAt = now();
-        r.data = data;
-        r.params = params.dump();
-        m_store->AddReport(r);
-        Reply(res, Ok());
+        r.data = std::move(data);
+        r.fields = std::move(*pairs);
+        m_store->AddReport(std::move(r));
+        res.set_content(kOk, kJson);
     });
 }
 
@@ -361,8 +370,30 @@ void GameServer::CheckOrder(const httplib::Request& req, httplib::Response& res,
     Reply(res, Json{{"status", 1}, {"data", Json{{"gameOrderId", order->orderId}}}});
 }
 
+namespace {
+bool FromLoopback(const httplib::Request& req) {
+    return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1";
+}
+} // namespace
+
+void GameServer::ListReports(const httplib::Request& req, httplib::Response& res) {
+    if (!FromLoopback(req)) {
+        res.status = 403;
+        return;
+    }
+    Json list = Json::array();
+    for (const ServerStore::Report& r : m_store->Reports(req.get_param_value("endpoint")))
+        list.push_back(Json{{"id", r.id},
+                            {"endpoint", r.endpoint},
+                            {"user_id", r.userId},
+                            {"client_time", r.clientTime},
+                            {"received_at", r.receivedAt},
+                            {"params", Json::parse(r.params)}});
+    Reply(res, list);
+}
+
 void GameServer::Control(const httplib::Request& req, httplib::Response& res) {
-    if (req.remote_addr != "127.0.0.1" && req.remote_addr != "::1") {
+    if (!FromLoopback(req)) {
         res.status = 403;
         return;
     }

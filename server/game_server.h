@@ -56,7 +56,8 @@ struct ServerOptions {
     int failEvery = 0;
     /// Wait this long before answering each request.
     int delayMs = 0;
-    /// Serve POST /__test/control (loopback peers only).
+    /// Serve POST /__test/control (fail_every, delay_ms, down) and GET /__test/reports[?endpoint=…]
+    /// (every stored report as JSON), to loopback peers only.
     bool testControl = false;
     /// Largest allowed difference between a request's time stamp and the server's clock.
     int64_t maxClockSkewSeconds = 300;
@@ -95,7 +96,9 @@ public:
 private:
     void Routes();
     bool Inject(const httplib::Request& req, httplib::Response& res);
-    std::string SignedData(const httplib::Request& req, httplib::Response& res, const std::string& key);
+    /// The signed parameter text of a request (its time stamp in `time`), or empty after a rejection.
+    std::string SignedData(const httplib::Request& req, httplib::Response& res, const std::string& key,
+                           int64_t* time = nullptr);
     void LogEndpoint(const std::string& path, const std::vector<std::string>& keys);
     void GetPlayerInfo(const httplib::Request& req, httplib::Response& res);
     void PlayerInfoReport(const httplib::Request& req, httplib::Response& res);
@@ -103,6 +106,7 @@ private:
     void RequestOrder(const httplib::Request& req, httplib::Response& res);
     void CheckOrder(const httplib::Request& req, httplib::Response& res, const std::string& payKey);
     void Control(const httplib::Request& req, httplib::Response& res);
+    void ListReports(const httplib::Request& req, httplib::Response& res);
     void Reject(httplib::Response& res, ErrorCode code, const std::string& message,
                 const httplib::Request& req);
 

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     cli.add_option("--delay-ms", options.delayMs, "wait this long before every answer")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--test-control", options.testControl,
-                 "serve POST /__test/control (fail_every, delay_ms, down)");
+                 "serve POST /__test/control (fail_every, delay_ms, down) and GET /__test/reports");
     cli.add_flag("--verbose", options.verbose, "say why requests are rejected");
     try {
         cli.parse(argc, argv);

@@ -1,6 +1,10 @@
 #include "server/server_store.h"
 
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+
+#include <chrono>
+#include <iostream>
 
 namespace game::server {
 
@@ -8,7 +12,7 @@ namespace {
 
 const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS reports (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id INTEGER PRIMARY KEY,
   endpoint TEXT NOT NULL,
   user_id TEXT NOT NULL,
   client_time INTEGER NOT NULL,
@@ -85,9 +89,16 @@ ServerStore::ServerStore(std::filesystem::path file) : m_file(std::move(file)) {
     m_getOrder = Prepare("SELECT order_id, account_id, item_id, money, created_at, confirmed_at FROM orders "
                          "WHERE order_id = ?1");
     m_confirmOrder = Prepare("UPDATE orders SET confirmed_at = ?2 WHERE order_id = ?1 AND confirmed_at = 0");
+    m_writer = std::thread([this] { WriterLoop(); });
 }
 
 ServerStore::~ServerStore() {
+    {
+        std::lock_guard queue(m_queueMutex);
+        m_stopping = true;
+    }
+    m_queued.notify_one();
+    m_writer.join();
     for (sqlite3_stmt* s : {m_addReport, m_putPlayer, m_getPlayer, m_addOrder, m_getOrder, m_confirmOrder})
         sqlite3_finalize(s);
     sqlite3_close(m_db);
@@ -104,19 +115,83 @@ void ServerStore::Fail(const std::string& what) const {
     throw StoreError(m_file.string() + ": " + what + " failed: " + sqlite3_errmsg(m_db));
 }
 
-void ServerStore::AddReport(const Report& r) {
-    std::lock_guard lock(m_mutex);
-    Reset reset(m_addReport);
-    Bind(m_addReport, 1, r.endpoint);
-    Bind(m_addReport, 2, r.userId);
-    sqlite3_bind_int64(m_addReport, 3, r.clientTime);
-    sqlite3_bind_int64(m_addReport, 4, r.receivedAt);
-    Bind(m_addReport, 5, r.data);
-    Bind(m_addReport, 6, r.params);
-    if (sqlite3_step(m_addReport) != SQLITE_DONE) Fail("storing a report");
+void ServerStore::AddReport(Report r) {
+    std::lock_guard queue(m_queueMutex);
+    if (!m_writeError.empty()) throw StoreError(m_writeError);
+    m_pending.push_back(std::move(r));
+    ++m_queuedCount;
+    if (m_pending.size() == 1) m_queued.notify_one();
 }
 
-std::vector<ServerStore::Report> ServerStore::Reports(const std::string& endpoint) const {
+void ServerStore::Flush() {
+    std::unique_lock queue(m_queueMutex);
+    const uint64_t target = m_queuedCount;
+    m_queued.notify_one();
+    m_drained.wait(queue, [&] { return m_committedCount >= target || !m_writeError.empty(); });
+    if (!m_writeError.empty()) throw StoreError(m_writeError);
+}
+
+void ServerStore::WriterLoop() {
+    std::unique_lock queue(m_queueMutex);
+    for (;;) {
+        m_queued.wait(queue, [&] { return m_stopping || !m_pending.empty(); });
+        if (m_pending.empty() && m_stopping) return;
+        // Let a burst gather: one transaction for everything that arrives within a millisecond.
+        queue.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        queue.lock();
+        std::vector<Report> batch;
+        batch.swap(m_pending);
+        queue.unlock();
+        std::string error;
+        try {
+            Commit(batch);
+        } catch (const StoreError& e) {
+            error = e.what();
+        }
+        queue.lock();
+        if (!error.empty()) {
+            std::cerr << "pillarclimb-server: " << error << "\n";
+            m_writeError = error;
+        }
+        m_committedCount += batch.size();
+        m_drained.notify_all();
+    }
+}
+
+void ServerStore::Commit(const std::vector<Report>& batch) {
+    std::lock_guard lock(m_mutex);
+    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("starting a transaction");
+    for (const Report& rep : batch) {
+        Reset reset(m_addReport);
+        Bind(m_addReport, 1, rep.endpoint);
+        Bind(m_addReport, 2, rep.userId);
+        sqlite3_bind_int64(m_addReport, 3, rep.clientTime);
+        sqlite3_bind_int64(m_addReport, 4, rep.receivedAt);
+        Bind(m_addReport, 5, rep.data);
+        if (rep.params.empty()) {
+            nlohmann::ordered_json params = nlohmann::ordered_json::object();
+            for (const auto& [k, v] : rep.fields) params[k] = v;
+            Bind(m_addReport, 6,
+                 params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        } else {
+            Bind(m_addReport, 6, rep.params);
+        }
+        if (sqlite3_step(m_addReport) != SQLITE_DONE) {
+            const std::string msg = sqlite3_errmsg(m_db);
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw StoreError(m_file.string() + ": storing a report failed: " + msg);
+        }
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string msg = sqlite3_errmsg(m_db);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw StoreError(m_file.string() + ": committing reports failed: " + msg);
+    }
+}
+
+std::vector<ServerStore::Report> ServerStore::Reports(const std::string& endpoint) {
+    Flush();
     std::lock_guard lock(m_mutex);
     sqlite3_stmt* s = nullptr;
     const char* sql =

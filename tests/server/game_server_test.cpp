@@ -292,6 +292,11 @@ TEST_F(ServerTest, FailsOnRequestThroughTheControlEndpoint) {
     EXPECT_EQ(Post("/__test/control", {{"down", "0"}}), R"({"status":1})");
     EXPECT_EQ(Get(target), R"({"status":1})");
     EXPECT_EQ(m_server->store().Reports("loginStepLog").size(), 3u);
+    const std::string list = Get("/__test/reports?endpoint=loginStepLog");
+    ASSERT_EQ(list.rfind("[", 0), 0u) << list;
+    const Json listed = Json::parse(list);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0]["params"]["devVer"], "Debian 12");
 }
 
 TEST(ServerControl, IsNotServedUnlessAskedFor) {

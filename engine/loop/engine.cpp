@@ -11,6 +11,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 
 #include <fstream>
 #include <sstream>
@@ -55,6 +63,14 @@ void RegisterEngineTypes() {
     r.Register<AudioSource>("AudioSource");
     r.Register<BoxCollider2D>("BoxCollider2D");
     r.Register<CircleCollider2D>("CircleCollider2D");
+    r.Register<RectTransform>("RectTransform");
+    r.Register<Canvas>("Canvas");
+    r.Register<CanvasScaler>("CanvasScaler");
+    r.Register<GraphicRaycaster>("GraphicRaycaster");
+    r.Register<Image>("Image");
+    r.Register<Text>("Text");
+    r.Register<Button>("Button");
+    r.Register<Toggle>("Toggle");
 
     ResourceStore::RegisterLoader<Texture>(".png", [](const std::filesystem::path& file, const std::string& path) {
         return std::static_pointer_cast<void>(Texture::FromPng(file, std::filesystem::path(path).filename().string()));

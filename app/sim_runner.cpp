@@ -2,6 +2,7 @@
 
 #include "engine/backend/headless/headless_app.h"
 #include "engine/base/json.h"
+#include "game/game_types.h"
 
 #include <cstdio>
 #include <iostream>
@@ -38,6 +39,7 @@ int RunSim(const SimOptions& o) {
     h.assetsDir = o.assetsDir;
     try {
         engine::HeadlessApp app(h);
+        game::RegisterGameTypes();
         app.engine().scenes().LoadNow(o.scene);
         app.Step(); // the frame in which the scene starts
         if (o.frames > 0) app.Step(static_cast<int>(o.frames));

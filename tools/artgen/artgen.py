@@ -17,6 +17,7 @@ sys.path.insert(0, HERE)
 
 import actors  # noqa: E402
 import scenery  # noqa: E402
+import ui  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ART = os.path.join(ROOT, "assets", "art")
@@ -57,6 +58,7 @@ def main():
     textures += scenery.build(ART)
     actor_textures, anims = actors.build(ART)
     textures += actor_textures
+    textures += ui.build(ART)
     anim_dir = os.path.join(ROOT, "assets", "anim")
     os.makedirs(anim_dir, exist_ok=True)
     animators = []

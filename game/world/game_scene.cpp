@@ -1,0 +1,89 @@
+#include "game/world/game_scene.h"
+
+#include "game/actors/sound_manager.h"
+#include "game/core/dispatcher.h"
+#include "game/core/event_name.h"
+#include "game/data/level_model.h"
+#include "game/data/user_model.h"
+#include "game/net/util_tools.h"
+#include "game/world/game_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/loop/time.h"
+#include "engine/object/component_registry.h"
+
+namespace game {
+
+namespace {
+void SendLogin(LoginType type) {
+    auto login = std::make_shared<LoginArgs>();
+    login->loginType = type;
+    Dispatcher::Instance().Notify(EventName::LOGIN, login);
+}
+} // namespace
+
+void GameScene::Fields(engine::FieldList& f) { f.Add("TapToClimb", &GameScene::m_tapToClimb); }
+
+void GameScene::Awake() {
+    GameManager& gm = GameManager::Instance();
+    gm.HeroF = 0;
+    gm.XinxinF = 0;
+    UserModel& user = UserModel::Instance();
+    user.SetGameTimes(user.GameTimes() + 1);
+    SoundManager::Instance().StopAllAudio();
+}
+
+void GameScene::Start() {
+    GameManager& gm = GameManager::Instance();
+    m_useTime = engine::Time::time();
+    gm.showAded = false;
+    engine::Log::Debug("hero: {}", gm.GetCurrentHeroID());
+    if (engine::GameObject* countdown = m_tapToClimb.Get()) countdown->SetActive(true);
+    Dispatcher::Instance().AddObserver(gameObject(), "GameOverShowView",
+                                       [this](const PayloadPtr& p) { GameOverShowView(p); });
+    m_registered = true;
+
+    auto start = std::make_shared<LevelArgs>();
+    start->levelid = gm.GetCurrentLevelID();
+    start->startTime = UtilTools::GetTimestamp();
+    start->levelType = 1;
+    start->roleId = gm.GetCurrentHeroID();
+    Dispatcher::Instance().Notify(EventName::PlayLevel, start);
+
+    UserModel& user = UserModel::Instance();
+    if (user.IsFristPlayGame()) SendLogin(LoginType::GoTOjunei);
+    user.SetIsFristPlayGame(false);
+
+    if (gm.GetCurrentLevelID() == 1) {
+        SendLogin(LoginType::GoFristLevel);
+        Level& level = LevelModel::Instance().CurrentLevel();
+        level.SetPlayTimes(level.PlayTimes() + 1);
+        if (level.PlayTimes() >= 2) SendLogin(LoginType::GameReplay);
+    }
+}
+
+void GameScene::OnDestroy() {
+    if (m_registered && Dispatcher::HasInstance()) Dispatcher::Instance().RemoveObserver(gameObject(), "GameOverShowView");
+}
+
+void GameScene::GameOverShowView(const PayloadPtr& obj) {
+    m_OverArgs = PayloadCast<OverArgs>(obj, "GameOverShowView");
+    // The end-of-run interstitial needs the platform SDK; until it exists none is available.
+    ShowOver();
+}
+
+void GameScene::ShowOver() {
+    GameManager& gm = GameManager::Instance();
+    m_useTime = engine::Time::time() - m_useTime;
+    auto end = std::make_shared<LevelArgs>();
+    end->levelid = gm.GetCurrentLevelID();
+    end->startTime = UtilTools::GetTimestamp();
+    end->uesTime = static_cast<int32_t>(m_useTime);
+    end->levelType = m_OverArgs && m_OverArgs->isWin ? 2 : 3;
+    end->roleId = gm.GetCurrentHeroID();
+    end->high = UtilTools::BaoliuLiangWei(m_OverArgs ? m_OverArgs->high : 0);
+    engine::Log::Debug("结束统计完成__{}time:__{}high:__{}", end->levelType, m_useTime, end->high);
+    Dispatcher::Instance().Notify(EventName::PlayLevel, end);
+}
+
+} // namespace game

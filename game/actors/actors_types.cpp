@@ -8,6 +8,7 @@
 #include "game/actors/prop_move_component.h"
 #include "game/actors/prop_target.h"
 #include "game/actors/rotate.h"
+#include "game/actors/screen_touch.h"
 #include "game/actors/stone_controller.h"
 #include "game/actors/tap_to_climb.h"
 
@@ -18,6 +19,7 @@ namespace game {
 // Components of this room that scene and template files may name.
 void RegisterActorTypes() {
     engine::ComponentRegistry& r = engine::ComponentRegistry::Instance();
+    r.Register<ScreenTouch>("ScreenTouch");
     r.Register<TapToClimb>("TapToClimb");
     r.Register<PlayerController>("PlayerController");
     r.Register<MoveComponent>("MoveComponent");

@@ -1,0 +1,204 @@
+// NetWork's request routines and report queues against a scripted server: what the callbacks get,
+// when "NetError" is sent, and how a queued report is repeated until the server confirms it.
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/game/support/game_app.h"
+
+#include "game/core/dispatcher.h"
+#include "game/core/event_args.h"
+#include "game/core/message_args.h"
+#include "game/net/logw.h"
+#include "game/net/net_config.h"
+#include "game/net/net_work.h"
+#include "server/form_text.h"
+#include "server/param_text.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+using game::NetWork;
+using gametest::GameApp;
+
+namespace {
+
+// Answers each path with its scripted replies in turn (the last one repeats), and keeps the
+// parameter texts it received.
+class ScriptedServer {
+public:
+    ScriptedServer() {
+        http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            const auto query = game::server::FormText::Query(req.target);
+            received.push_back({req.path, query ? game::server::FormText::Value(*query, "data") : ""});
+            auto& replies = script[req.path];
+            if (replies.empty()) return void(res.status = 404);
+            const auto [status, body] = replies.front();
+            if (replies.size() > 1) replies.pop_front();
+            res.status = status;
+            res.set_content(body, "application/json");
+        });
+        port = http.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { http.listen_after_bind(); });
+        while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~ScriptedServer() {
+        http.stop();
+        thread.join();
+    }
+    void Script(const std::string& path, std::deque<std::pair<int, std::string>> replies) {
+        std::lock_guard lock(mutex);
+        script[path] = std::move(replies);
+    }
+    std::vector<std::string> Received(const std::string& path) {
+        std::lock_guard lock(mutex);
+        std::vector<std::string> out;
+        for (const auto& [p, data] : received)
+            if (p == path) out.push_back(data);
+        return out;
+    }
+
+    httplib::Server http;
+    std::thread thread;
+    int port = 0;
+    std::mutex mutex;
+    std::map<std::string, std::deque<std::pair<int, std::string>>> script;
+    std::vector<std::pair<std::string, std::string>> received;
+};
+
+class NetWorkReply : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::NetConfig::SetFile(e2etest::WriteConfig(m_dir.path(), m_server.port));
+        m_game = std::make_unique<GameApp>();
+        game::Logw::Clear();
+        game::Logw::SetEnabled(true);
+    }
+    void TearDown() override {
+        m_game.reset();
+        game::Logw::SetEnabled(false);
+        game::Logw::Clear();
+        game::NetConfig::SetFile({});
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_server.port) + path;
+    }
+
+    // Runs one GET through NetWork and returns what its callback got.
+    std::string Reply(const std::string& url) {
+        std::optional<std::string> got;
+        NetWork::Instance().PostUrl(url, "", [&](const std::string& reply) { got = reply; });
+        EXPECT_TRUE(e2etest::RunUntil((*m_game).app(), [&] { return got.has_value(); }));
+        return got.value_or("(no callback)");
+    }
+
+    e2etest::TempDir m_dir;
+    ScriptedServer m_server;
+    std::unique_ptr<GameApp> m_game;
+};
+
+TEST_F(NetWorkReply, TheCallbackGetsTheReplyAndAStatusZeroSendsItsErrorCode) {
+    struct Case {
+        const char* what;
+        int status;
+        std::string body;
+        std::string callbackGets;
+        const char* netError; // nullptr: no "NetError"
+    } cases[] = {
+        {"success", 200, R"({"status":1,"data":{}})", R"({"status":1,"data":{}})", nullptr},
+        {"ten characters", 200, "0123456789", "0123456789", nullptr},
+        {"numeric error code", 200, R"({"status":0,"errorcode":1003})", R"({"status":0,"errorcode":1003})",
+         "1003"},
+        {"text error code", 200, R"({"status":0,"errorcode":"E42"})", R"({"status":0,"errorcode":"E42"})",
+         "E42"},
+        {"status 0, not JSON", 200, R"({"status":0,"errorc)", R"({"status":0,"errorc)", nullptr},
+        {"status 0 without code", 200, R"({"status":0})", R"({"status":0})", nullptr},
+        {"blank before the status", 200, R"({"status": 0,"errorcode":1})", R"({"status": 0,"errorcode":1})",
+         nullptr},
+        {"HTTP error", 500, "oops", NetWork::kGetFailureText, nullptr},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string path = "/case" + std::to_string(i++);
+        m_server.Script(path, {{c.status, c.body}});
+        m_game->ClearRecords();
+        EXPECT_EQ(Reply(Url(path)), c.callbackGets) << c.what;
+        if (c.netError) {
+            ASSERT_EQ(m_game->CountEvents("NetError"), 1) << c.what;
+            EXPECT_EQ(m_game->LastPayload<game::MessageArgs>("NetError")->message, c.netError) << c.what;
+        } else {
+            EXPECT_EQ(m_game->CountEvents("NetError"), 0) << c.what;
+        }
+    }
+    EXPECT_EQ(std::string(NetWork::kGetFailureText), std::string(27, '0'));
+}
+
+TEST_F(NetWorkReply, ATransportFailureGivesTheFailureTexts) {
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(e2etest::FreePort()) + "/x";
+    EXPECT_EQ(Reply(nowhere), "000000000000000000000000000");
+    EXPECT_EQ(m_game->CountEvents("NetError"), 0);
+    EXPECT_NE(game::Logw::Buffer().find(nowhere), std::string::npos);
+
+    std::optional<std::string> got;
+    m_game->engine().routines().Start(
+        &NetWork::Instance(),
+        NetWork::Instance().Post(nowhere, {{"a", "1"}}, [&](const std::string& r) { got = r; }));
+    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return got.has_value(); }));
+    EXPECT_EQ(*got, "yandanshibaishibaishibai");
+}
+
+TEST_F(NetWorkReply, TheLogShowsFailedUrlsWithoutTokenOrSignature) {
+    m_server.Script("/User/Login", {{200, R"({"status":0,"errorcode":1007})"}});
+    NetWork& net = NetWork::Instance();
+    std::optional<std::string> got;
+    net._url_Verify_Login = Url("/User/Login");
+    net.VerifyLogin("TOKEN-abc", 2, "5", [&](const std::string& r) { got = r; });
+    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return got.has_value(); }));
+    const std::string& log = game::Logw::Buffer();
+    EXPECT_NE(log.find("sid%3d***"), std::string::npos) << log;
+    EXPECT_EQ(log.find("TOKEN"), std::string::npos) << log;
+    EXPECT_NE(log.find("&sign=***"), std::string::npos) << log;
+    // The server itself got the token.
+    EXPECT_EQ(m_server.Received("/User/Login").at(0), "sid=TOKEN-abc&pf_id=2&channel_id=5");
+}
+
+TEST_F(NetWorkReply, AQueuedStepIsRepeatedUntilConfirmedAndHoldsBackTheOnesBehind) {
+    const std::string path = "/Api/GeneralClientServer/loginStepLog";
+    m_server.Script(path, {{200, R"({"status":0,"errorcode":9})"}, {503, "down"}, {200, R"({"status":1})"}});
+    NetWork& net = NetWork::Instance();
+    m_game->app().Step();
+    for (game::LoginType t : {game::LoginType::OpenApp, game::LoginType::SelectGirl}) {
+        auto args = std::make_shared<game::LoginArgs>();
+        args->loginType = t;
+        game::Dispatcher::Instance().Notify("LOGIN", args);
+    }
+    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return net.m_ReportLoginArgs.empty(); }));
+    std::vector<std::string> steps;
+    for (const std::string& data : m_server.Received(path)) {
+        const auto pairs = game::server::ParamText::Read(data, {"version", "devOs", "abTest", "userId",
+                                                                "uuid", "devVer", "device", "mobile",
+                                                                "deviceTime", "batch", "step", "outTime"});
+        ASSERT_TRUE(pairs) << data;
+        steps.push_back(game::server::ParamText::Value(*pairs, "step"));
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"1", "1", "1", "4"}));
+    EXPECT_EQ(m_game->CountEvents("NetError"), 1);
+}
+
+TEST_F(NetWorkReply, AnAbsenceBeyondTheIntegerRangeIsSentAsTheLargestInteger) {
+    const std::string path = "/Api/GeneralClientServer/loginStepLog";
+    m_server.Script(path, {{200, R"({"status":1})"}});
+    NetWork& net = NetWork::Instance();
+    m_game->app().Step();
+    net.OnApplicationFocus(true); // no loss before: counted from the zero date
+    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return net.m_ReportLoginArgs.empty(); }));
+    const std::vector<std::string> sent = m_server.Received(path);
+    ASSERT_FALSE(sent.empty());
+    const std::string last = sent.back();
+    EXPECT_NE(last.find("&step=7&outTime=2147483647"), std::string::npos) << last;
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The real NetWork, headless, against the real pillarclimb-server on loopback: reports arrive
+// signed, wait while the server is down, survive a killed game, and a wrong key is refused.
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/game/support/game_app.h"
+
+#include "game/core/dispatcher.h"
+#include "game/core/event_args.h"
+#include "game/core/message_args.h"
+#include "game/core/singleton.h"
+#include "game/game_types.h"
+#include "game/net/net_config.h"
+#include "game/net/net_work.h"
+#include "game/net/util_tools.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using game::NetWork;
+using gametest::GameApp;
+using Json = nlohmann::json;
+
+namespace {
+
+void SendLogin(game::LoginType type) {
+    auto args = std::make_shared<game::LoginArgs>();
+    args->loginType = type;
+    game::Dispatcher::Instance().Notify("LOGIN", args);
+}
+
+void SendLevel(int levelid, int levelType) {
+    auto args = std::make_shared<game::LevelArgs>();
+    args->levelid = levelid;
+    args->levelType = levelType;
+    args->startTime = 1700000000;
+    args->roleId = 1;
+    args->high = levelType == 1 ? "" : "12.34";
+    game::Dispatcher::Instance().Notify("PlayLevel", args);
+}
+
+bool Idle(const NetWork& net) {
+    return net.m_ReportLoginArgs.empty() && net.m_ReportLevelLog.empty() && net.m_ReportGameInfoData.empty();
+}
+
+std::vector<std::string> Steps(const e2etest::ServerProcess& server) {
+    std::vector<std::string> steps;
+    for (const Json& r : Json::parse(server.Reports("loginStepLog"))) steps.push_back(r["params"]["step"]);
+    return steps;
+}
+
+class NetWorkServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_port = e2etest::FreePort();
+        m_config = e2etest::WriteConfig(m_dir.path(), m_port);
+        m_server = std::make_unique<e2etest::ServerProcess>(m_dir.path() / "server.db", m_config, m_port);
+        game::NetConfig::SetFile(m_config);
+    }
+    void TearDown() override { game::NetConfig::SetFile({}); }
+
+    e2etest::TempDir m_dir;
+    int m_port = 0;
+    std::filesystem::path m_config;
+    std::unique_ptr<e2etest::ServerProcess> m_server;
+};
+
+TEST_F(NetWorkServer, ALoginStepALevelReportAndARecordUploadArriveSigned) {
+    m_server->Start();
+    GameApp game;
+    NetWork& net = NetWork::Instance();
+    net.SetUserID("player-7");
+    game->Step();
+    SendLogin(game::LoginType::OpenApp);
+    SendLevel(1, 1);
+    game::Dispatcher::Instance().Notify("Report");
+    ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return Idle(net); }));
+    EXPECT_EQ(game.CountEvents("NetError"), 0);
+
+    const Json steps = Json::parse(m_server->Reports("loginStepLog"));
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0]["user_id"], "player-7");
+    EXPECT_EQ(steps[0]["params"]["step"], "1");
+    EXPECT_EQ(steps[0]["params"]["mobile"], NetWork::kMobile);
+    const Json levels = Json::parse(m_server->Reports("checkpointLog"));
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0]["params"]["checkpointId"], "1");
+    EXPECT_EQ(levels[0]["params"]["state"], "1");
+    EXPECT_EQ(levels[0]["params"]["attr1"], "1");
+
+    // The uploaded record is what getPlayerInfo hands back.
+    std::optional<std::string> reply;
+    net.PostUrl(net.GetUrl(net._url_getPlayerInfo, std::to_string(game::UtilTools::GetTimestamp()),
+                           "userId=player-7"),
+                "", [&](const std::string& r) { reply = r; });
+    ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return reply.has_value(); }));
+    EXPECT_EQ(reply->substr(0, 11), R"({"status":1)");
+    const game::GameInfoData record =
+        game::GameInfoData::FromJson(Json::parse(*reply)["data"]["info"].get<std::string>());
+    EXPECT_EQ(record.LifeNum, 1);
+}
+
+TEST_F(NetWorkServer, ReportsWaitWhileTheServerIsDownAndArriveOnceInOrderAfterItStarts) {
+    GameApp game;
+    NetWork& net = NetWork::Instance();
+    game->Step();
+    SendLogin(game::LoginType::OpenApp);
+    SendLogin(game::LoginType::OpenGame);
+    SendLevel(2, 1);
+    SendLevel(2, 2);
+    e2etest::RunFor(game.app(), 0.3);
+    EXPECT_EQ(net.m_ReportLoginArgs.size(), 2u);
+    EXPECT_EQ(net.m_ReportLevelLog.size(), 2u);
+
+    m_server->Start();
+    ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return Idle(net); }));
+    EXPECT_EQ(Steps(*m_server), (std::vector<std::string>{"1", "2"}));
+    std::vector<std::string> states;
+    for (const Json& r : Json::parse(m_server->Reports("checkpointLog")))
+        states.push_back(r["params"]["state"]);
+    EXPECT_EQ(states, (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(NetWorkServer, ReportsOfAKilledGameArriveOnceInOrderAfterTheNextStart) {
+    const std::filesystem::path data = m_dir.path() / "device";
+    std::filesystem::create_directories(data);
+    // The game, in a process of its own, queues its reports while the server is down, and is killed.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::HeadlessOptions options;
+        options.dataDir = data;
+        engine::HeadlessApp app(options);
+        game::RegisterGameTypes();
+        NetWork::Instance();
+        app.Step();
+        for (game::LoginType t :
+             {game::LoginType::OpenApp, game::LoginType::OpenGame, game::LoginType::SelectBoy})
+            SendLogin(t);
+        SendLevel(3, 1);
+        game::Dispatcher::Instance().Notify("Report");
+        e2etest::RunFor(app, 0.2);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    m_server->Start();
+    engine::HeadlessOptions options;
+    options.dataDir = data;
+    {
+        engine::HeadlessApp app(options);
+        game::RegisterGameTypes();
+        NetWork& net = NetWork::Instance();
+        EXPECT_EQ(net.m_ReportLoginArgs.size(), 3u);
+        ASSERT_TRUE(e2etest::RunUntil(app, [&] { return Idle(net); }));
+        e2etest::RunFor(app, 0.2); // nothing is sent twice
+        game::SingletonRegistry::ResetAll();
+    }
+    EXPECT_EQ(Steps(*m_server), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(Json::parse(m_server->Reports("checkpointLog")).size(), 1u);
+    std::optional<std::string> none;
+
+    // And after the next start the queues are empty.
+    engine::HeadlessApp again(options);
+    game::RegisterGameTypes();
+    EXPECT_TRUE(Idle(NetWork::Instance()));
+    game::SingletonRegistry::ResetAll();
+}
+
+TEST_F(NetWorkServer, AWrongKeyIsRefusedAndTheReportStaysQueued) {
+    m_server->Start();
+    game::NetConfig::SetFile(
+        e2etest::WriteConfig(m_dir.path(), m_port, {{"pc-dev!Test1", "pc-dev!Wrong"}}, "wrong.toml"));
+    GameApp game;
+    NetWork& net = NetWork::Instance();
+    game->Step();
+    SendLogin(game::LoginType::OpenApp);
+    ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return game.CountEvents("NetError") >= 2; }));
+    EXPECT_EQ(game.LastPayload<game::MessageArgs>("NetError")->message, "1003");
+    EXPECT_EQ(net.m_ReportLoginArgs.size(), 1u);
+    EXPECT_TRUE(Steps(*m_server).empty());
+}
+
+} // namespace

@@ -43,5 +43,5 @@ SETS = {
 }
 
 # The base ground is one texture for every mood: a shaded foreground that reads by day and by night.
-BASE = dict(grass="#4f8f3f", grass_light="#79b957", grass_dark="#2f5f2b", soil="#5b3e2b", soil_dark="#3a2619",
+BASE = dict(grass="#427a3a", grass_light="#5f9a4a", grass_dark="#25472a", soil="#5b3e2b", soil_dark="#3a2619",
             stone="#8c8a86", stone_light="#b7b4ad")

@@ -213,9 +213,7 @@ def pillar_middle(set_id, metres, name):
     bark_face(svg, s, f"{set_id}m{metres}", width, height, x_edge, shape, 0, height, 0, rng)
     if metres == 5:
         _decorate_cycle(svg, s, set_id, width, height, x_edge, rng)
-    else:
-        svg.add(moss(x_edge + 30, height - 200, 60, 40, s, rng) if set_id != 3 else
-                glow_mushroom(svg, x_edge + 6, height - 150, 1.0, s))
+    # a one-metre piece stays plain: it repeats up to four times in a row
     svg.add(tape(width, height, 0, height, 0, s))
     svg.add(edge_outline(pts, s))
     return svg
@@ -306,12 +304,13 @@ def pillar_bottom(set_id):
     svg.add(edge_outline(pts, s))
     # grass tufts in front of the trunk's foot, the colour of the base ground
     tufts = []
-    for i, x in enumerate(range(int(pts[0][0]) - 150, width + 30, 46)):
-        h = 20 + (i * 37 % 17)
-        tufts.append(path(f"M{x - 16},{bottom + 14} Q{x - 10},{bottom - h * 0.6} {x - 6},{bottom - h} "
-                          f"Q{x},{bottom - h * 0.4} {x + 4},{bottom - h * 1.1} Q{x + 10},{bottom - h * 0.5} "
-                          f"{x + 18},{bottom + 14} Z", fill=BASE["grass"], stroke=BASE["grass_dark"],
-                          stroke_width=3, stroke_linejoin="round"))
+    for i, x in enumerate(range(int(pts[0][0]) - 150, width + 30, 34)):
+        h = 16 + (i * 37 % 19)
+        lean = (i * 13 % 9) - 4
+        col = BASE["grass_light"] if i % 3 == 0 else BASE["grass"]
+        tufts.append(path(f"M{x - 12},{bottom + 16} Q{x - 8 + lean},{bottom - h * 0.5} {x - 4 + lean * 1.5},{bottom - h} "
+                          f"Q{x + lean * 0.5},{bottom - h * 0.3} {x + 3 + lean},{bottom - h * 0.8} "
+                          f"Q{x + 8},{bottom - h * 0.3} {x + 12},{bottom + 16} Z", fill=col))
     svg.add(group(tufts))
     return svg
 
@@ -552,7 +551,7 @@ def baseground():
     surface = H - GROUND_UP
     pts = [(x, surface + 7 * math.sin(x / 97.0) + 4 * math.sin(x / 41.0 + 1)) for x in range(-30, W + 31, 30)]
     top = smooth_open(pts)
-    bank = svg.linear("bank", [(0, b["grass_light"]), (0.12, b["grass"]), (0.6, b["grass_dark"]), (1, "#22431f")],
+    bank = svg.linear("bank", [(0, b["grass_light"]), (0.12, b["grass"]), (0.6, b["grass_dark"]), (1, "#17301b")],
                       x1=0, y1=surface, x2=0, y2=H, units="userSpaceOnUse")
     svg.add(path(top + f" L{W + 30},{H + 10} L-30,{H + 10} Z", fill=bank))
     rng = Rng(77)
@@ -572,15 +571,15 @@ def baseground():
     for i in range(14):
         x = rng.uniform(10, W - 10)
         y = rng.uniform(surface + 30, H - 30)
-        col = rng.choice(["#ffffff", "#ffd23f", "#ff9fc0", "#b9a0ff"])
+        col = rng.choice(["#e8e4d8", "#e8c24a", "#e899b0", "#a99ae0"])
         svg.add(group([circle(x + dx, y + dy, 5, fill=col, stroke="#2c4a24", stroke_width=1.5)
                        for dx, dy in [(-5, 0), (5, 0), (0, -5), (0, 5)]] + [circle(x, y, 3.5, fill="#ffb020")]))
     # bushes along the bottom edge
     for i, x in enumerate(range(-40, W + 80, 120)):
         r = 50 + (i * 29 % 24)
         cy = H + 10
-        svg.add(group([circle(x, cy - r * 0.4, r, fill="#2a5426"), circle(x + r * 0.7, cy - r * 0.1, r * 0.7, fill="#2a5426"),
-                       circle(x - r * 0.3, cy - r * 0.75, r * 0.45, fill="#3c7334", fill_opacity=0.9)]))
+        svg.add(group([circle(x, cy - r * 0.4, r, fill="#1f3d22"), circle(x + r * 0.7, cy - r * 0.1, r * 0.7, fill="#1f3d22"),
+                       circle(x - r * 0.3, cy - r * 0.75, r * 0.45, fill="#2e5a2c", fill_opacity=0.9)]))
     blades = []
     for i, x in enumerate(range(-10, W + 20, 20)):
         y = _y_on(pts, x)

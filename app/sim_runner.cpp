@@ -3,6 +3,7 @@
 #include "engine/backend/headless/headless_app.h"
 #include "engine/base/json.h"
 #include "game/game_types.h"
+#include "game/net/net_config.h"
 
 #include <cstdio>
 #include <iostream>
@@ -18,6 +19,22 @@ void AddSimOptions(CLI::App& sub, SimOptions& o) {
     sub.add_option("--screen", o.screen, "screen size WxH in pixels")->capture_default_str();
     sub.add_option("--data-dir", o.dataDir, "preferences folder (default: a fresh temporary one)");
     sub.add_option("--assets", o.assetsDir, "built assets folder");
+    sub.add_option("--config", o.config, "pillarclimb.toml with the server URLs and keys");
+}
+
+void AddConfigOption(CLI::App& app) {
+    app.add_option_function<std::string>(
+           "--config",
+           [](const std::string& file) {
+               try {
+                   game::NetConfig::SetFile(file);
+                   game::NetConfig::Current();
+               } catch (const game::ConfigError& e) {
+                   throw CLI::ValidationError("--config", e.what());
+               }
+           },
+           "pillarclimb.toml with the server URLs and keys")
+        ->type_name("FILE");
 }
 
 namespace {
@@ -37,6 +54,15 @@ int RunSim(const SimOptions& o) {
     h.dt = o.dt;
     h.dataDir = o.dataDir;
     h.assetsDir = o.assetsDir;
+    if (!o.config.empty()) {
+        try {
+            game::NetConfig::SetFile(o.config);
+            game::NetConfig::Current();
+        } catch (const game::ConfigError& e) {
+            std::cerr << "pillarclimb sim: " << e.what() << "\n";
+            return 2;
+        }
+    }
     try {
         engine::HeadlessApp app(h);
         game::RegisterGameTypes();

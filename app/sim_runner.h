@@ -17,7 +17,12 @@ struct SimOptions {
     std::string screen = "1080x1920";
     std::string dataDir;
     std::string assetsDir;
+    /// pillarclimb.toml with the server URLs and keys (default: the game's configuration file).
+    std::string config;
 };
+
+/// Adds `--config FILE` to `app`: the configuration file of the servers, checked when given.
+void AddConfigOption(CLI::App& app);
 
 /// Adds the runner's options to `sub`.
 void AddSimOptions(CLI::App& sub, SimOptions& options);

@@ -36,7 +36,7 @@ TEST(Countdown, ThreeCountsAndGoASecondApartThenStartGameAndTheRunATenthLater) {
     level.RunFor(1.0 / 60);
     EXPECT_EQ(g.CountEvents("StartGame"), 1);
     EXPECT_NEAR(level.SceneTime(), 4.0, 1e-6);
-    EXPECT_EQ(engine::GameObject::Find("TapToClimb"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("Canvas/TapToClimb"), nullptr);
     EXPECT_FALSE(level.climb().GetIsPlaying());
     level.RunFor(0.1);
     EXPECT_TRUE(level.climb().GetIsPlaying());
@@ -57,7 +57,7 @@ TEST(Countdown, StandsStillWhileTimeIsFrozen) {
     engine::Time::SetTimeScale(0);
     level.RunFor(10);
     EXPECT_EQ(level.game().CountEvents("StartGame"), 0);
-    EXPECT_NE(engine::GameObject::Find("TapToClimb"), nullptr);
+    EXPECT_NE(engine::GameObject::Find("Canvas/TapToClimb"), nullptr);
     engine::Time::SetTimeScale(1);
     level.RunFor(4.01);
     EXPECT_EQ(level.game().CountEvents("StartGame"), 1);

@@ -172,6 +172,31 @@ TEST_F(NetWorkServer, ReportsOfAKilledGameArriveOnceInOrderAfterTheNextStart) {
     game::SingletonRegistry::ResetAll();
 }
 
+TEST_F(NetWorkServer, TheStandInsAcceptTheLoginVerificationTheOrderAndItsPaymentCheck) {
+    m_server->Start();
+    GameApp game;
+    NetWork& net = NetWork::Instance();
+    net.SetUserID("player-9");
+    game->Step();
+    auto await = [&](auto send) {
+        std::optional<std::string> reply;
+        send([&](const std::string& r) { reply = r; });
+        EXPECT_TRUE(e2etest::RunUntil(game.app(), [&] { return reply.has_value(); }));
+        return reply.value_or("");
+    };
+    EXPECT_EQ(
+        game::UtilTools::GetIndex(await([&](auto cb) { net.VerifyLogin("sdk-token", 2, "5", cb); }), 10),
+        "1");
+    const std::string order = await([&](auto cb) { net.RequestOrder("gold_1", "0.99", cb); });
+    ASSERT_EQ(game::UtilTools::GetIndex(order, 10), "1") << order;
+    const std::string orderId = Json::parse(order)["data"]["order_id"];
+    const std::string check = await([&](auto cb) { net.VerifyOrder(orderId, "0.99", "USD", "gold_1", cb); });
+    EXPECT_EQ(game::UtilTools::GetIndex(check, 10), "1") << check;
+    // Another amount than the order's is refused.
+    const std::string wrong = await([&](auto cb) { net.VerifyOrder(orderId, "0.01", "USD", "gold_1", cb); });
+    EXPECT_EQ(game::UtilTools::GetIndex(wrong, 10), "0") << wrong;
+}
+
 TEST_F(NetWorkServer, AWrongKeyIsRefusedAndTheReportStaysQueued) {
     m_server->Start();
     game::NetConfig::SetFile(

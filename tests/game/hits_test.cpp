@@ -175,6 +175,19 @@ TEST(Hits, LuckyBoxMakesTheResultTheLuckyBoxEventOnce) {
     EXPECT_EQ(g.CountEvents("GameOverShowContinue"), 1);
 }
 
+TEST(Hits, DroppedPropsNeverReachTheClimber) {
+    LevelFixture level({.table = Quiet(), .lives = 1, .bananas = 1, .stones = 1});
+    level.RunUntilPlaying();
+    // Both are dropped at the climber's feet and fall through it.
+    game::GameManager::Instance().UseBanana();
+    game::GameManager::Instance().UseStone();
+    level.RunFor(1);
+    EXPECT_EQ(level.game().CountEvents("UpdateLife"), 0);
+    EXPECT_FALSE(level.climber()->GetComponent<game::DeadComponent>()->IsDead());
+    EXPECT_TRUE(engine::GameObject::FindWithTag("TAG_BANANA"));
+    EXPECT_TRUE(engine::GameObject::FindWithTag("TAG_STONE"));
+}
+
 TEST(Follow, CameraAndSkyStayWhileTheClimberIsLowThenFollowIt) {
     LevelFixture level({.table = Quiet()});
     level.RunUntilPlaying();

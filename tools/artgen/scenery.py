@@ -401,6 +401,9 @@ def sky(set_id):
     svg.add(rect(0, 0, SKY_W, SKY_H, fill=g))
     svg.add(rect(0, SKY_H - STRIP - 60, SKY_W, STRIP + 60, fill=cols[-1]))
     rng = Rng(set_id * 31)
+    # Nothing but the flat horizon colour may reach the strip that is stretched.
+    above = svg.clip(f"above{set_id}", rect(0, 0, SKY_W, SKY_H - STRIP - 60))
+    base = len(svg.body)
     if set_id == 1:
         svg.add(_sun(svg, 200, 260, 90))
         for (x, y, sc) in [(760, 330, 1.2), (260, 760, 0.9), (880, 1080, 1.0), (140, 1380, 1.3), (640, 1560, 0.8),
@@ -429,6 +432,9 @@ def sky(set_id):
             svg.add(circle(780 + dx, 380 + dy, r, fill="#e4dfbd"))
         for (x, y, sc) in [(260, 900, 1.0), (820, 1260, 0.9), (500, 1620, 1.1)]:
             svg.add(_cloud(x, y, sc, s, flat=True))
+    decorations = svg.body[base:]
+    del svg.body[base:]
+    svg.add(group(decorations, clip_path=above))
     return svg
 
 

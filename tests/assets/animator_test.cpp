@@ -1,0 +1,220 @@
+// The animator files: every trigger the game fires reaches its state from any state, the clips
+// last what the game's timings need, and the branch's strike crosses the climber's column when
+// it should. The actors' frames are checked on their pixels.
+
+#include "asset_paths.h"
+#include "png_image.h"
+
+#include "engine/backend/headless/headless_app.h"
+#include "engine/object/game_object.h"
+#include "engine/render/animator.h"
+#include "engine/render/animator_controller.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/res/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using assettest::Built;
+using assettest::Manifest;
+using assettest::PngImage;
+using engine::AnimatorController;
+
+class AnimatorFiles : public ::testing::Test {
+protected:
+    engine::HeadlessApp app{Options()};
+
+    static engine::HeadlessOptions Options() {
+        engine::HeadlessOptions o;
+        o.assetsDir = PILLAR_BUILT_ASSETS;
+        return o;
+    }
+
+    std::shared_ptr<AnimatorController> Load(const std::string& name) {
+        auto c = engine::Resources::Load<AnimatorController>(name);
+        if (!c) ADD_FAILURE() << name << " is not built";
+        return c;
+    }
+    engine::Animator* Make(const std::string& name) {
+        auto* go = engine::GameObject::Create(name);
+        go->AddComponent<engine::SpriteRenderer>();
+        auto* animator = go->AddComponent<engine::Animator>();
+        animator->controller = Load(name);
+        if (animator->controller) animator->Play(animator->controller->defaultState());
+        return animator;
+    }
+    static double Seconds(const engine::AnimatorState& s) { return s.frames.size() / s.fps; }
+};
+
+TEST_F(AnimatorFiles, EveryAnimatorOfTheManifestLoadsWithItsSheet) {
+    ASSERT_EQ(Manifest().animators.size(), 5u);
+    for (const tools::AnimatorEntry& a : Manifest().animators) {
+        const auto c = Load(a.name);
+        ASSERT_NE(c, nullptr);
+        ASSERT_FALSE(c->states().empty()) << a.name;
+        EXPECT_EQ(c->states().begin()->second.frames.front().texture->name(),
+                  a.sheet.substr(a.sheet.find('/') + 1))
+            << a.name;
+    }
+}
+
+struct TriggerCase {
+    const char* animator;
+    const char* trigger;
+};
+
+class Triggers : public AnimatorFiles, public ::testing::WithParamInterface<TriggerCase> {};
+
+// The game fires its triggers whatever the actor is doing, so each must be taken from every state.
+TEST_P(Triggers, AreTakenFromEveryState) {
+    const TriggerCase c = GetParam();
+    engine::Animator* animator = Make(c.animator);
+    ASSERT_TRUE(animator->controller);
+    for (const auto& [state, spec] : animator->controller->states()) {
+        animator->Play(state);
+        animator->SetTrigger(c.trigger);
+        EXPECT_EQ(animator->currentState().rfind(c.trigger, 0), 0u)
+            << c.animator << ": trigger " << c.trigger << " from " << state << " lands in "
+            << animator->currentState();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameTriggers, Triggers,
+    ::testing::Values(TriggerCase{"Anim/Climber1", "Move"}, TriggerCase{"Anim/Climber1", "Fly"},
+                      TriggerCase{"Anim/Climber1", "Flip"}, TriggerCase{"Anim/Climber1", "Victory"},
+                      TriggerCase{"Anim/Climber2", "Move"}, TriggerCase{"Anim/Climber2", "Fly"},
+                      TriggerCase{"Anim/Climber2", "Flip"}, TriggerCase{"Anim/Climber2", "Victory"},
+                      TriggerCase{"Anim/Monkey", "Move"}, TriggerCase{"Anim/Monkey", "Kiss"},
+                      TriggerCase{"Anim/Monkey", "Eat"}, TriggerCase{"Anim/Monkey", "Dizzy"},
+                      TriggerCase{"Anim/Branch", "Attack"}));
+
+TEST_F(AnimatorFiles, ClimbingStepsAlternateHands) {
+    for (const char* name : {"Anim/Climber1", "Anim/Climber2", "Anim/Monkey"}) {
+        engine::Animator* a = Make(name);
+        std::vector<std::string> seen;
+        for (int i = 0; i < 4; ++i) {
+            a->SetTrigger("Move");
+            seen.push_back(a->currentState());
+        }
+        EXPECT_NE(seen[0], seen[1]) << name;
+        EXPECT_EQ(seen[0], seen[2]) << name;
+        EXPECT_EQ(seen[1], seen[3]) << name;
+    }
+}
+
+// A step lasts 0.2 s and fires "Move" (or "Fly" while flying) at its start; the victory tween lasts 0.7 s.
+TEST_F(AnimatorFiles, ClimberClipsFitTheStepAndTheFlip) {
+    for (const char* name : {"Anim/Climber1", "Anim/Climber2"}) {
+        const auto c = Load(name);
+        ASSERT_TRUE(c);
+        EXPECT_LE(Seconds(*c->Find("Move")), 0.2 + 1e-6) << name;
+        EXPECT_LE(Seconds(*c->Find("MoveB")), 0.2 + 1e-6) << name;
+        EXPECT_NEAR(Seconds(*c->Find("Fly")), 0.2, 1e-6) << name << ": a flap cycle per step";
+        EXPECT_TRUE(c->Find("Fly")->loop);
+        EXPECT_GE(Seconds(*c->Find("Flip")), 0.35) << name;
+        EXPECT_LE(Seconds(*c->Find("Flip")), 0.7 + 1e-6) << name;
+        EXPECT_TRUE(c->Find("Victory")->loop) << name;
+    }
+}
+
+TEST_F(AnimatorFiles, BranchAttackLastsTwoSecondsAndHoldsItsLastFrame) {
+    engine::Animator* a = Make("Anim/Branch");
+    const engine::AnimatorState* attack = a->controller->Find("Attack");
+    ASSERT_NE(attack, nullptr);
+    EXPECT_NEAR(Seconds(*attack), 2.0, 0.05);
+    EXPECT_FALSE(attack->loop);
+    a->SetTrigger("Attack");
+    app.RunFor(2.2);
+    EXPECT_EQ(a->currentState(), "Attack");
+    EXPECT_EQ(a->currentFrame(), int(attack->frames.size()) - 1);
+}
+
+TEST_F(AnimatorFiles, BirdFlapsInALoop) {
+    const auto c = Load("Anim/Bird");
+    ASSERT_TRUE(c);
+    const engine::AnimatorState* fly = c->Find(c->defaultState());
+    ASSERT_NE(fly, nullptr);
+    EXPECT_TRUE(fly->loop);
+    EXPECT_GE(fly->frames.size(), 3u);
+}
+
+// Opaque pixels of a sprite frame, in world units relative to the sprite's pivot.
+struct Ink {
+    double minY = 1e9, maxY = -1e9;
+    int count = 0;
+};
+Ink InkIn(const PngImage& sheet, const engine::Sprite& sprite, double x0, double x1, double y0, double y1) {
+    Ink ink;
+    const int left = int(sprite.rect.x), top = sheet.height() - int(sprite.rect.y + sprite.rect.height);
+    for (int py = 0; py < int(sprite.rect.height); ++py) {
+        const double wy = (sprite.rect.height - py - sprite.pivot.y * sprite.rect.height) / 100.0;
+        if (wy < y0 || wy > y1) continue;
+        for (int px = 0; px < int(sprite.rect.width); ++px) {
+            const double wx = (px - sprite.pivot.x * sprite.rect.width) / 100.0;
+            if (wx < x0 || wx > x1 || sheet.At(left + px, top + py).a < 128) continue;
+            ++ink.count;
+            ink.minY = std::min(ink.minY, wy);
+            ink.maxY = std::max(ink.maxY, wy);
+        }
+    }
+    return ink;
+}
+
+// The branch stands at x 0.6 and the climber's body spans about x -1.4..0.2: the strike must cross
+// it between one and 1.55 seconds into the attack, and nothing may reach it before the whip.
+TEST_F(AnimatorFiles, BranchCrossesTheClimbersColumnOnlyAfterItsWindUp) {
+    const auto c = Load("Anim/Branch");
+    ASSERT_TRUE(c);
+    const engine::AnimatorState& attack = *c->Find("Attack");
+    const PngImage sheet = PngImage::Load(attack.frames.front().texture->file());
+    const double branchX = 0.6;
+    for (size_t i = 0; i < attack.frames.size(); ++i) {
+        const double t = i / attack.fps;
+        const Ink ink = InkIn(sheet, attack.frames[i], -1.2 - branchX, -0.2 - branchX, -0.8, 0.8);
+        if (t < 0.85) {
+            EXPECT_EQ(ink.count, 0) << "the branch reaches the climber " << t << " s in, before its whip";
+        } else if (t >= 1.0 && t < 1.55) {
+            EXPECT_GT(ink.count, 400) << "the branch misses the climber " << t << " s in";
+        }
+    }
+}
+
+// Climber and monkey stand with their feet 2 units above their pivot: on the base ground at the
+// start and, after the victory flip to (3.2, top - 4), on the cut face of the top piece.
+TEST_F(AnimatorFiles, ActorsStandTwoUnitsAboveTheirPivot) {
+    for (const char* name : {"Anim/Climber1", "Anim/Climber2", "Anim/Monkey"}) {
+        const auto c = Load(name);
+        ASSERT_TRUE(c);
+        const PngImage sheet = PngImage::Load(c->Find("Idle")->frames.front().texture->file());
+        for (const char* state : {"Idle", "Move", "MoveB", "Victory"}) {
+            const engine::AnimatorState* s = c->Find(state);
+            if (!s) continue;
+            const Ink ink = InkIn(sheet, s->frames.front(), -5, 5, -5, 10);
+            EXPECT_NEAR(ink.minY, 2.0, 0.2) << name << " " << state << ": feet at " << ink.minY;
+        }
+    }
+}
+
+TEST_F(AnimatorFiles, TheVictoryLandsOnTheCutFaceOfEveryTopPiece) {
+    const auto c = Load("Anim/Climber1");
+    ASSERT_TRUE(c);
+    const PngImage sheet = PngImage::Load(c->Find("Victory")->frames.front().texture->file());
+    const double feet = InkIn(sheet, c->Find("Victory")->frames.front(), -5, 5, -5, 10).minY;
+    for (int s = 1; s <= 3; ++s) {
+        const PngImage topPiece =
+            PngImage::Load(Built("ClimbSceneTextures/PillarsTop" + std::to_string(s), ".png"));
+        // The top piece spans [top - 3.15, top]; the climber's feet are at top - 4 + feet.
+        const int column = topPiece.width() - int((5.4 - 3.2) * 100);
+        const int feetRow = topPiece.height() - int(std::lround((3.15 - 4 + feet) * 100));
+        ASSERT_GT(feetRow, 20);
+        EXPECT_GT(topPiece.At(column, feetRow + 8).a, 200) << "PillarsTop" << s << ": nothing under the feet";
+        EXPECT_LT(topPiece.At(column, feetRow - 100).a, 24)
+            << "PillarsTop" << s << ": the feet sink into the trunk";
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // pillarclimb: the desktop game, and `pillarclimb sim`, the headless runner.
 
+#include "app/desktop_runner.h"
 #include "app/sim_runner.h"
 
 #include <CLI/CLI.hpp>
@@ -12,12 +13,14 @@ int main(int argc, char** argv) {
     app::SimOptions sim;
     CLI::App* simCommand = cli.add_subcommand("sim", "run a scene headless and print what happened");
     app::AddSimOptions(*simCommand, sim);
+    app::DesktopOptions desktop;
+    app::AddDesktopOptions(cli, desktop);
+    app::AddConfigOption(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
     if (*simCommand) return app::RunSim(sim);
-    std::cerr << "pillarclimb: the desktop window is not built yet; try `pillarclimb sim --help`\n";
-    return 2;
+    return app::RunDesktop(desktop);
 }

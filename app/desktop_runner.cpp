@@ -1,0 +1,148 @@
+#include "app/desktop_runner.h"
+
+#include "app/logw_panel.h"
+#include "engine/backend/headless/headless_app.h"
+#include "engine/backend/sdl2/sdl2_app.h"
+#include "engine/base/log.h"
+#include "engine/ui/debug_overlay.h"
+#include "engine/ui/focus_pause.h"
+#include "game/game_types.h"
+#include "game/world/climb_manager.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <unistd.h>
+
+namespace app {
+
+LaunchHook& GameLaunchHook() {
+    static LaunchHook hook;
+    return hook;
+}
+
+void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
+    cli.add_option("--scene", o.scene, "scene to open")->capture_default_str();
+    cli.add_option("--level", o.level, "level to play (1 is the first)")->check(CLI::PositiveNumber);
+    cli.add_option("--hero", o.hero, "hero to climb with (1 or 2)")->check(CLI::Range(1, 2));
+    cli.add_option("--width", o.width, "window width (screenshot width: 1080 when not given)")
+        ->check(CLI::Range(90, 16384));
+    cli.add_option("--height", o.height, "window height (screenshot height: 1920 when not given)")
+        ->check(CLI::Range(160, 16384));
+    auto* shot = cli.add_option("--screenshot", o.screenshot,
+                                "draw the scene offscreen and write the frame at --at seconds to this PNG");
+    cli.add_option("--at", o.at, "seconds into the scene of the screenshot")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str()
+        ->needs(shot);
+    cli.add_option("--tap-every", o.tapEvery, "tap the middle of the screen every so many seconds (0: never)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--tap-from", o.tapFrom, "seconds into the scene of the first of those taps")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    cli.add_option("--seed", o.seed, "seed of the random numbers (default: a new one; 1 for screenshots)");
+    cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display; cap the frame rate instead");
+    cli.add_option("--fps", o.fps, "frame rate cap without vsync")
+        ->check(CLI::Range(10, 1000))
+        ->capture_default_str();
+    cli.add_flag("--mute", o.mute, "no sound");
+    cli.add_flag("--overlay", o.overlay, "start with the debug overlay shown (F1 shows and hides it)");
+    cli.add_option("--data-dir", o.dataDir,
+                   "preferences folder (default: $XDG_DATA_HOME/pillarclimb; a fresh one for screenshots)");
+    cli.add_option("--assets", o.assetsDir, "built assets folder");
+}
+
+namespace {
+
+std::filesystem::path UserDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "pillarclimb";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "pillarclimb";
+    return std::filesystem::current_path() / "pillarclimb-data";
+}
+
+std::filesystem::path FreshDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pillarclimb-shot-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary data folder under " + pattern);
+    return pattern;
+}
+
+void Wire(engine::Engine& engine, const DesktopOptions& o) {
+    // A run in progress keeps the game paused after the window comes back, until a tap.
+    engine.Service<engine::FocusPause>().runInProgress = [] {
+        const game::ClimbManager* climb = game::ClimbManager::GetInstance();
+        return climb && climb->GetIsPlaying();
+    };
+    AddLogwPanel(engine);
+    engine.Service<engine::DebugOverlay>().SetVisible(o.overlay);
+    const LaunchOptions launch{o.scene, o.level, o.hero};
+    if (GameLaunchHook())
+        GameLaunchHook()(engine, launch);
+    else if (o.level || o.hero)
+        engine::Log::Warn("--level and --hero are not applied: the game does not take them yet");
+}
+
+} // namespace
+
+int RunDesktop(const DesktopOptions& o) {
+    const bool shot = !o.screenshot.empty();
+    std::filesystem::path dataDir = o.dataDir;
+    bool ownsData = false;
+    try {
+        if (dataDir.empty() && shot) dataDir = FreshDataDir(), ownsData = true;
+        if (dataDir.empty()) dataDir = UserDataDir();
+        std::filesystem::create_directories(dataDir);
+
+        engine::Sdl2AppOptions a;
+        a.backend.offscreen = shot;
+        a.backend.width = o.width;
+        a.backend.height = o.height;
+        a.backend.vsync = !o.noVsync;
+        a.backend.sound = !o.mute;
+        a.frameCap = o.fps;
+        a.engine.assetsDir = o.assetsDir.empty() ? engine::HeadlessApp::DefaultAssetsDir()
+                                                 : std::filesystem::path(o.assetsDir);
+        a.engine.dataDir = dataDir;
+        a.engine.seed = o.seed ? *o.seed : shot ? 1 : std::random_device{}();
+        game::RegisterGameTypes();
+
+        int status = 0;
+        {
+            engine::Sdl2App app(a);
+            Wire(app.engine(), o);
+            app.engine().scenes().RequestLoad(o.scene);
+            if (o.tapEvery > 0) {
+                const engine::Vector2 centre{app.backend().screenWidth() * 0.5f,
+                                             app.backend().screenHeight() * 0.5f};
+                const double until = shot ? o.at : o.tapFrom + 3600;
+                for (double t = o.tapFrom; t <= until; t += o.tapEvery) {
+                    app.backend().Schedule({t, engine::ScriptedInput::Kind::Down, centre});
+                    app.backend().Schedule({t, engine::ScriptedInput::Kind::Up, centre});
+                }
+            }
+            if (shot) {
+                if (!app.Capture(o.at, o.screenshot)) status = 1;
+                if (app.engine().scenes().activeScene() != o.scene) {
+                    std::cerr << "pillarclimb: the scene '" << o.scene << "' did not load (see the log)\n";
+                    status = 1;
+                }
+            } else {
+                app.Run();
+            }
+            if (app.engine().errorCount() > 0 && shot) status = 1;
+        }
+        if (ownsData) std::filesystem::remove_all(dataDir);
+        return status;
+    } catch (const std::exception& e) {
+        std::cerr << "pillarclimb: " << e.what() << "\n";
+        if (ownsData) {
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir, ec);
+        }
+        return 1;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+// `pillarclimb` without a subcommand: the desktop game in a window, or, with --screenshot, one
+// picture of a scene drawn offscreen (no display needed).
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct DesktopOptions {
+    std::string scene = "GameScene";
+    std::optional<int> level;
+    std::optional<int> hero;
+    int width = 0;
+    int height = 0;
+    std::string screenshot;
+    double at = 1;
+    double tapEvery = 0;
+    double tapFrom = 4.2;
+    std::optional<uint64_t> seed;
+    bool noVsync = false;
+    int fps = 60;
+    bool mute = false;
+    bool overlay = false;
+    std::string dataDir;
+    std::string assetsDir;
+};
+
+/// What the command line asks of the game beyond the scene.
+struct LaunchOptions {
+    std::string scene;
+    std::optional<int> level;
+    std::optional<int> hero;
+};
+
+/// The game's part of a launch: applies --level and --hero (its models choose the level and the
+/// hero). Runs once the engine exists, before the first scene loads. Set by main.
+using LaunchHook = std::function<void(engine::Engine&, const LaunchOptions&)>;
+LaunchHook& GameLaunchHook();
+
+/// Adds the desktop options to the main command.
+void AddDesktopOptions(CLI::App& cli, DesktopOptions& options);
+/// Runs the window or takes the screenshot; returns the exit status (0 done, 1 error, 2 bad options).
+int RunDesktop(const DesktopOptions& options);
+
+} // namespace app

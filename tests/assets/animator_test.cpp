@@ -73,7 +73,7 @@ TEST_P(Triggers, AreTakenFromEveryState) {
     const TriggerCase c = GetParam();
     engine::Animator* animator = Make(c.animator);
     ASSERT_TRUE(animator->controller);
-    for (const auto& [state, spec] : animator->controller->states()) {
+    for (const auto& [state, params] : animator->controller->states()) {
         animator->Play(state);
         animator->SetTrigger(c.trigger);
         EXPECT_EQ(animator->currentState().rfind(c.trigger, 0), 0u)

@@ -111,13 +111,13 @@ std::string ContactSheet::Svg() {
         const double fw = doc.at("frameSize")[0].get<double>(), fh = doc.at("frameSize")[1].get<double>();
         const int columns = std::max(1, int(canvas.TextureSize(sheet).first / fw));
         const double s = std::min(150.0 / fh, 150.0 / fw);
-        for (auto& [state, spec] : doc.at("states").items()) {
-            const double fps = spec.value("fps", 12.0);
-            const auto& frames = spec.at("frames");
+        for (auto& [state, params] : doc.at("states").items()) {
+            const double fps = params.value("fps", 12.0);
+            const auto& frames = params.at("frames");
             canvas.Text(kMargin, y + 20,
                         a.name + "  " + state + ": " + std::to_string(frames.size()) + " frames at " +
                             Fixed(fps, 0) + " fps = " + Fixed(frames.size() / fps, 2) + " s" +
-                            (spec.value("loop", true) ? ", loops" : ""),
+                            (params.value("loop", true) ? ", loops" : ""),
                         18);
             x = kMargin;
             for (size_t i = 0; i < frames.size();) {

@@ -36,9 +36,9 @@ Wave ReadWave(const json& j, Wave fallback, const std::string& where) {
     return it->second;
 }
 
-VoiceSpec ReadVoice(const json& j, const VoiceSpec& base, const std::string& where) {
+VoiceParams ReadVoice(const json& j, const VoiceParams& base, const std::string& where) {
     if (!j.is_object()) throw RecipeError(where + ": a voice is an object");
-    VoiceSpec v = base;
+    VoiceParams v = base;
     v.wave = ReadWave(j, base.wave, where);
     v.at = Positive(j, "at", base.at, where);
     v.length = Positive(j, "length", base.length, where);
@@ -121,8 +121,8 @@ Recipe Recipe::FromJson(const json& doc, const std::string& file) {
     }
     if (doc.contains("instruments")) {
         if (!doc["instruments"].is_object()) throw RecipeError(file + ": 'instruments' maps names to voices");
-        for (auto& [name, spec] : doc["instruments"].items())
-            r.instruments[name] = ReadVoice(spec, {}, file + ": instruments." + name);
+        for (auto& [name, params] : doc["instruments"].items())
+            r.instruments[name] = ReadVoice(params, {}, file + ": instruments." + name);
     }
     if (doc.contains("tracks")) {
         if (!doc["tracks"].is_array()) throw RecipeError(file + ": 'tracks' is a list");
@@ -131,7 +131,7 @@ Recipe Recipe::FromJson(const json& doc, const std::string& file) {
             const std::string where = file + ": tracks[" + std::to_string(i) + "]";
             if (!t.is_object() || !t.contains("instrument") || !t["instrument"].is_string())
                 throw RecipeError(where + ": a track names its 'instrument'");
-            TrackSpec track;
+            TrackParams track;
             track.instrument = t["instrument"].get<std::string>();
             if (!r.instruments.contains(track.instrument))
                 throw RecipeError(where + ": no instrument '" + track.instrument + "'");

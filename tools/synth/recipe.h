@@ -34,7 +34,7 @@ public:
 
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
 
-struct VoiceSpec {
+struct VoiceParams {
     Wave wave = Wave::Sine;
     double at = 0;       ///< start, seconds
     double length = 0.1; ///< held for this long, then released
@@ -50,7 +50,7 @@ struct VoiceSpec {
     unsigned seed = 1;
 };
 
-struct TrackSpec {
+struct TrackParams {
     std::string instrument;
     std::string notes;
     double gain = 1;
@@ -64,9 +64,9 @@ struct Recipe {
     double tempo = 120;
     int stepsPerBeat = 2;
     std::optional<double> loopBeats;
-    std::vector<VoiceSpec> voices;
-    std::map<std::string, VoiceSpec> instruments;
-    std::vector<TrackSpec> tracks;
+    std::vector<VoiceParams> voices;
+    std::map<std::string, VoiceParams> instruments;
+    std::vector<TrackParams> tracks;
 
     bool loops() const { return loopBeats.has_value(); }
     double stepSeconds() const { return 60.0 / tempo / stepsPerBeat; }

@@ -13,7 +13,7 @@ struct Step {
     double gain = 1;
 };
 
-Step ParseStep(const std::string& token, const VoiceSpec& instrument, int transpose,
+Step ParseStep(const std::string& token, const VoiceParams& instrument, int transpose,
                const std::string& where) {
     Step step;
     if (token == ".") return step;
@@ -50,12 +50,12 @@ Step ParseStep(const std::string& token, const VoiceSpec& instrument, int transp
 
 } // namespace
 
-std::vector<VoiceSpec> Sequencer::Expand(const Recipe& recipe, const std::string& file) {
-    std::vector<VoiceSpec> voices;
+std::vector<VoiceParams> Sequencer::Expand(const Recipe& recipe, const std::string& file) {
+    std::vector<VoiceParams> voices;
     const double stepLength = recipe.stepSeconds();
     for (size_t t = 0; t < recipe.tracks.size(); ++t) {
-        const TrackSpec& track = recipe.tracks[t];
-        const VoiceSpec& instrument = recipe.instruments.at(track.instrument);
+        const TrackParams& track = recipe.tracks[t];
+        const VoiceParams& instrument = recipe.instruments.at(track.instrument);
         const std::string where = file + ": tracks[" + std::to_string(t) + "]";
         std::vector<Step> steps;
         std::stringstream in(track.notes);
@@ -69,7 +69,7 @@ std::vector<VoiceSpec> Sequencer::Expand(const Recipe& recipe, const std::string
             size_t held = 1;
             while (i + held < steps.size() && steps[i + held].hold) ++held;
             for (double freq : steps[i].freqs) {
-                VoiceSpec v = instrument;
+                VoiceParams v = instrument;
                 v.at = (track.offsetSteps + static_cast<double>(i)) * stepLength;
                 // A short gap before the next step keeps repeated notes apart.
                 v.length = std::max(0.01, held * stepLength - std::min(0.02, stepLength * 0.1));

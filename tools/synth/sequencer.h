@@ -13,7 +13,7 @@ namespace tools {
 class Sequencer {
 public:
     /// Every voice of every track; throws RecipeError naming the track and the step at fault.
-    static std::vector<VoiceSpec> Expand(const Recipe& recipe, const std::string& file);
+    static std::vector<VoiceParams> Expand(const Recipe& recipe, const std::string& file);
 };
 
 } // namespace tools

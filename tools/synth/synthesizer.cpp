@@ -9,19 +9,19 @@
 namespace tools {
 
 std::vector<double> Synthesizer::Mix(const Recipe& recipe, const std::string& file, int rate) {
-    std::vector<VoiceSpec> voices = recipe.voices;
-    for (VoiceSpec& v : Sequencer::Expand(recipe, file)) voices.push_back(std::move(v));
+    std::vector<VoiceParams> voices = recipe.voices;
+    for (VoiceParams& v : Sequencer::Expand(recipe, file)) voices.push_back(std::move(v));
     double seconds = 0;
     if (recipe.loops()) {
         seconds = recipe.loopSeconds();
     } else if (recipe.length) {
         seconds = *recipe.length;
     } else {
-        for (const VoiceSpec& v : voices) seconds = std::max(seconds, v.at + v.length + v.release);
+        for (const VoiceParams& v : voices) seconds = std::max(seconds, v.at + v.length + v.release);
     }
     const size_t count = std::max<size_t>(1, static_cast<size_t>(std::llround(seconds * rate)));
     std::vector<double> mix(count, 0.0);
-    for (const VoiceSpec& v : voices) {
+    for (const VoiceParams& v : voices) {
         const std::vector<double> samples = Voice::Render(v, rate);
         const size_t start = static_cast<size_t>(std::llround(v.at * rate));
         for (size_t i = 0; i < samples.size(); ++i) {

@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-double Voice::Envelope(const VoiceSpec& s, double t) {
+double Voice::Envelope(const VoiceParams& s, double t) {
     if (t < 0) return 0;
     auto held = [&](double at) {
         if (at < s.attack) return at / s.attack;
@@ -57,7 +57,7 @@ double Voice::Envelope(const VoiceSpec& s, double t) {
     return r >= 1 ? 0 : level * (1 - r) * (1 - r);
 }
 
-std::vector<double> Voice::Render(const VoiceSpec& s, int rate) {
+std::vector<double> Voice::Render(const VoiceParams& s, int rate) {
     const double total = s.length + s.release;
     const size_t count = static_cast<size_t>(std::ceil(total * rate)) + 1;
     std::vector<double> out(count, 0.0);

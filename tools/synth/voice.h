@@ -12,10 +12,10 @@ class Voice {
 public:
     /// Every sample of the voice from its start to the end of its release, at `rate` Hz. The first
     /// and last samples are silent, so that a voice never clicks on or off.
-    static std::vector<double> Render(const VoiceSpec& spec, int rate);
+    static std::vector<double> Render(const VoiceParams& params, int rate);
 
     /// Envelope level at `t` seconds after the start of a voice held for `length` seconds.
-    static double Envelope(const VoiceSpec& spec, double t);
+    static double Envelope(const VoiceParams& params, double t);
 };
 
 } // namespace tools

@@ -188,6 +188,55 @@ TEST_F(NetWorkReply, AQueuedStepIsRepeatedUntilConfirmedAndHoldsBackTheOnesBehin
     EXPECT_EQ(m_game->CountEvents("NetError"), 1);
 }
 
+TEST_F(NetWorkReply, EachReportEventSendsItsParameterText) {
+    NetWork& net = NetWork::Instance();
+    m_game->app().Step();
+    net.SetUserID("u7");
+    net.SetAbTest("B");
+    net.SetArea("DE");
+    const std::string v = net.Version();
+    auto& bus = game::Dispatcher::Instance();
+    bus.Notify("VideoComplete", game::Dispatcher::Param::Of(2));
+    auto prop = std::make_shared<game::PropArgs>();
+    prop->checkpointId = 4, prop->itemId = 2, prop->itemType = 2, prop->sourceId = 6, prop->quantity = 3;
+    bus.Notify("GetProp", prop);
+    bus.Notify("UseProp", prop);
+    auto start = std::make_shared<game::StartupTimeArgs>();
+    start->initializeTime = "0.5", start->loginTime = "1.0", start->verifyTime = "0.2",
+    start->getDataTime = "0.1";
+    start->isInstallFacebook = 3;
+    bus.Notify("StartTime", start);
+    auto die = std::make_shared<game::PlayerDieArgs>();
+    die->levelid = 5, die->dieType = 2;
+    bus.Notify("LogPlayerDie", die);
+    auto gift = std::make_shared<game::LogGetGiftArgs>();
+    gift->giftType = 1;
+    bus.Notify("LogGetGift", gift);
+
+    const std::pair<std::string, std::string> expected[] = {
+        {"/Api/GeneralClientServer/watchingVideoLog",
+         "devOs=1&version=" + v + "&abTest=B&userId=u7&type=1&obj=1&isFinish=2"},
+        {"/Api/GeneralClientServer/itemGetLog",
+         "version=" + v +
+             "&abTest=B&devOs=1&userId=u7&checkpointId=4&itemId=2&itemType=2&sourceId=6&quantity=3"},
+        {"/Api/GeneralClientServer/itemConsumeLog",
+         "version=" + v +
+             "&abTest=B&devOs=1&userId=u7&checkpointId=4&itemId=2&itemType=2&sourceId=6&quantity=3"},
+        {"/Api/GeneralClientServer/startupTimeLog",
+         "area=DE&devOs=1&userId=u7&version=" + v +
+             "&abTest=B&initializeTime=0.5&loginTime=1.0&verifyTime=0.2&getDataTime=0.1&isInstallFacebook=3"},
+        {"/Api/pelvaroClientServer/playerDieLog",
+         "version=" + v + "&abTest=B&devOs=1&userId=u7&dieType=2&checkpointId=5"},
+        {"/Api/pelvaroClientServer/giftLog", "version=" + v + "&abTest=B&devOs=1&userId=u7&giftType=1"},
+    };
+    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] {
+        std::lock_guard lock(m_server.mutex);
+        return m_server.received.size() >= std::size(expected);
+    }));
+    for (const auto& [path, text] : expected)
+        EXPECT_EQ(m_server.Received(path), std::vector<std::string>{text}) << path;
+}
+
 TEST_F(NetWorkReply, AnAbsenceBeyondTheIntegerRangeIsSentAsTheLargestInteger) {
     const std::string path = "/Api/GeneralClientServer/loginStepLog";
     m_server.Script(path, {{200, R"({"status":1})"}});

@@ -111,30 +111,46 @@ std::string ContactSheet::Svg() {
         const double fw = doc.at("frameSize")[0].get<double>(), fh = doc.at("frameSize")[1].get<double>();
         const int columns = std::max(1, int(canvas.TextureSize(sheet).first / fw));
         const double s = std::min(150.0 / fh, 150.0 / fw);
+        // The states of one animator flow from left to right, wrapping like text.
+        x = kMargin;
         for (auto& [state, params] : doc.at("states").items()) {
             const double fps = params.value("fps", 12.0);
             const auto& frames = params.at("frames");
-            canvas.Text(kMargin, y + 20,
-                        a.name + "  " + state + ": " + std::to_string(frames.size()) + " frames at " +
-                            Fixed(fps, 0) + " fps = " + Fixed(frames.size() / fps, 2) + " s" +
-                            (params.value("loop", true) ? ", loops" : ""),
-                        18);
-            x = kMargin;
-            for (size_t i = 0; i < frames.size();) {
+            const std::string label = a.name + " " + state + ": " + std::to_string(frames.size()) + " at " +
+                                      Fixed(fps, 0) + " fps = " + Fixed(frames.size() / fps, 2) + " s" +
+                                      (params.value("loop", true) ? ", loops" : "");
+            const double step = std::max(fw * s, 76.0) + 8;
+            size_t shown = 0;
+            for (size_t i = 0; i < frames.size(); ++shown) {
+                size_t run = 1;
+                while (i + run < frames.size() && frames[i + run] == frames[i]) ++run;
+                i += run;
+            }
+            // A state with more frames than fit on a line goes on over several lines.
+            const size_t perLine = std::max<size_t>(1, size_t((m_width - 2 * kMargin) / step));
+            const double blockW = std::max(label.size() * 9.5, std::min(shown, perLine) * step) + 40;
+            if (x + blockW > m_width - kMargin && x > kMargin) {
+                x = kMargin;
+                y += fh * s + 80;
+            }
+            canvas.Text(x, y + 20, label, 17);
+            size_t cell = 0;
+            for (size_t i = 0; i < frames.size(); ++cell) {
                 const int index = frames[i].get<int>();
                 size_t run = 1;
                 while (i + run < frames.size() && frames[i + run].get<int>() == index) ++run;
-                if (x + fw * s > m_width - kMargin) break;
-                canvas.Rect(x, y + 30, fw * s, fh * s, "url(#checker)");
-                canvas.Place(sheet, {(index % columns) * fw, (index / columns) * fh, fw, fh}, x, y + 30,
+                if (cell > 0 && cell % perLine == 0) y += fh * s + 40;
+                const double fx = x + (cell % perLine) * step;
+                canvas.Rect(fx, y + 30, fw * s, fh * s, "url(#checker)");
+                canvas.Place(sheet, {(index % columns) * fw, (index / columns) * fh, fw, fh}, fx, y + 30,
                              fw * s, fh * s);
-                canvas.Text(x + 2, y + 30 + fh * s + 18,
-                            "#" + std::to_string(index) + "  " + Fixed(run / fps, 2) + " s", 13, "#555555");
-                x += fw * s + 10;
+                canvas.Text(fx + 2, y + 30 + fh * s + 18,
+                            "#" + std::to_string(index) + " " + Fixed(run / fps, 2) + "s", 13, "#555555");
                 i += run;
             }
-            y += fh * s + 70;
+            x += blockW;
         }
+        y += fh * s + 90;
     }
 
     // Every sound: its waveform, length and peak.

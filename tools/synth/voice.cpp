@@ -94,6 +94,7 @@ std::vector<double> Voice::Render(const VoiceParams& s, int rate) {
             x = phase < s.duty ? 1 : -1;
             x += PolyBlep(phase, dt);
             x -= PolyBlep(std::fmod(phase + 1 - s.duty, 1.0), dt);
+            x -= 2 * s.duty - 1; // a narrow pulse has a DC offset that would only eat headroom
             break;
         }
         case Wave::Saw:

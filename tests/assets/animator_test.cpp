@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -50,7 +51,11 @@ protected:
 };
 
 TEST_F(AnimatorFiles, EveryAnimatorOfTheManifestLoadsWithItsSheet) {
-    ASSERT_EQ(Manifest().animators.size(), 5u);
+    for (const char* name : {"Anim/Climber1", "Anim/Climber2", "Anim/Monkey", "Anim/Branch", "Anim/Bird"}) {
+        const bool listed = std::any_of(Manifest().animators.begin(), Manifest().animators.end(),
+                                        [&](const tools::AnimatorEntry& a) { return a.name == name; });
+        EXPECT_TRUE(listed) << name << " is missing from the manifest";
+    }
     for (const tools::AnimatorEntry& a : Manifest().animators) {
         const auto c = Load(a.name);
         ASSERT_NE(c, nullptr);

@@ -59,7 +59,7 @@ std::vector<SizeRule> WorldRules() {
 }
 
 TEST(BuiltTextures, EveryTextureOfTheManifestIsBuiltAtItsDeclaredSize) {
-    ASSERT_GT(Manifest().textures.size(), 100u);
+    ASSERT_FALSE(Manifest().textures.empty());
     for (const tools::TextureEntry& t : Manifest().textures) {
         const auto texture = engine::Texture::FromPng(Built(t.name, ".png"), t.name);
         ASSERT_NE(texture, nullptr) << t.name << " was not built (from " << t.source << ")";

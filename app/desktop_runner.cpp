@@ -6,18 +6,48 @@
 #include "engine/base/log.h"
 #include "engine/ui/debug_overlay.h"
 #include "engine/ui/focus_pause.h"
+#include "game/data/hero_model.h"
+#include "game/data/level_model.h"
 #include "game/game_types.h"
 #include "game/world/climb_manager.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace app {
 
+namespace {
+
+// Until the game takes the options itself: moves the level model forward to the level asked for
+// (unlocking the levels on the way, as playing them would) and chooses the hero.
+void ApplyThroughModels(engine::Engine&, const LaunchOptions& o) {
+    if (o.level) {
+        game::LevelModel& levels = game::LevelModel::Instance();
+        const int want = *o.level - 1;
+        if (want >= levels.LevelCount()) {
+            engine::Log::Warn("--level {}: there are {} levels", *o.level, levels.LevelCount());
+        } else {
+            for (int before = -1; levels.GetCurrentIndex() < want && levels.GetCurrentIndex() != before;) {
+                before = levels.GetCurrentIndex();
+                levels.GotoNextLevel();
+            }
+            if (levels.GetCurrentIndex() != want)
+                engine::Log::Warn("--level {}: level {} is already reached; playing it", *o.level,
+                                  levels.GetCurrentIndex() + 1);
+        }
+    }
+    if (o.hero) game::HeroModel::Instance().SelectedHero(*o.hero - 1);
+}
+
+} // namespace
+
 LaunchHook& GameLaunchHook() {
-    static LaunchHook hook;
+    static LaunchHook hook = ApplyThroughModels;
     return hook;
 }
 
@@ -35,11 +65,10 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str()
         ->needs(shot);
-    cli.add_option("--tap-every", o.tapEvery, "tap the middle of the screen every so many seconds (0: never)")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--tap-from", o.tapFrom, "seconds into the scene of the first of those taps")
-        ->check(CLI::NonNegativeNumber)
-        ->capture_default_str();
+    cli.add_option(
+        "--taps", o.taps,
+        "tap the middle of the screen at these seconds: START or START+EVERYxCOUNT, comma-separated "
+        "(4.2+0.25x40 is 40 taps a quarter second apart from 4.2 s on)");
     cli.add_option("--seed", o.seed, "seed of the random numbers (default: a new one; 1 for screenshots)");
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display; cap the frame rate instead");
     cli.add_option("--fps", o.fps, "frame rate cap without vsync")
@@ -86,8 +115,38 @@ void Wire(engine::Engine& engine, const DesktopOptions& o) {
 
 } // namespace
 
+std::vector<double> ParseTaps(const std::string& text) {
+    std::vector<double> taps;
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t comma = std::min(text.find(',', from), text.size());
+        const std::string group = text.substr(from, comma - from);
+        double start = 0, every = 0;
+        int count = 1;
+        char plus = 0, times = 0, rest = 0;
+        const int read =
+            std::sscanf(group.c_str(), "%lf%c%lf%c%d%c", &start, &plus, &every, &times, &count, &rest);
+        const bool single = read == 1;
+        const bool series =
+            read == 5 && plus == '+' && times == 'x' && every > 0 && count > 0 && count <= 100000;
+        if ((!single && !series) || start < 0)
+            throw std::invalid_argument("--taps: '" + group + "' is not START or START+EVERYxCOUNT");
+        for (int i = 0; i < count; ++i) taps.push_back(start + every * i);
+        from = comma + 1;
+    }
+    std::sort(taps.begin(), taps.end());
+    return taps;
+}
+
 int RunDesktop(const DesktopOptions& o) {
     const bool shot = !o.screenshot.empty();
+    std::vector<double> taps;
+    try {
+        taps = ParseTaps(o.taps);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "pillarclimb: " << e.what() << "\n";
+        return 2;
+    }
     std::filesystem::path dataDir = o.dataDir;
     bool ownsData = false;
     try {
@@ -113,14 +172,11 @@ int RunDesktop(const DesktopOptions& o) {
             engine::Sdl2App app(a);
             Wire(app.engine(), o);
             app.engine().scenes().RequestLoad(o.scene);
-            if (o.tapEvery > 0) {
-                const engine::Vector2 centre{app.backend().screenWidth() * 0.5f,
-                                             app.backend().screenHeight() * 0.5f};
-                const double until = shot ? o.at : o.tapFrom + 3600;
-                for (double t = o.tapFrom; t <= until; t += o.tapEvery) {
-                    app.backend().Schedule({t, engine::ScriptedInput::Kind::Down, centre});
-                    app.backend().Schedule({t, engine::ScriptedInput::Kind::Up, centre});
-                }
+            const engine::Vector2 centre{app.backend().screenWidth() * 0.5f,
+                                         app.backend().screenHeight() * 0.5f};
+            for (double t : taps) {
+                app.backend().Schedule({t, engine::ScriptedInput::Kind::Down, centre});
+                app.backend().Schedule({t, engine::ScriptedInput::Kind::Up, centre});
             }
             if (shot) {
                 if (!app.Capture(o.at, o.screenshot)) status = 1;

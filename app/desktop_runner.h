@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -23,8 +24,8 @@ struct DesktopOptions {
     int height = 0;
     std::string screenshot;
     double at = 1;
-    double tapEvery = 0;
-    double tapFrom = 4.2;
+    /// Scripted taps at the middle of the screen: "START" or "START+EVERYxCOUNT", comma-separated.
+    std::string taps;
     std::optional<uint64_t> seed;
     bool noVsync = false;
     int fps = 60;
@@ -41,10 +42,15 @@ struct LaunchOptions {
     std::optional<int> hero;
 };
 
-/// The game's part of a launch: applies --level and --hero (its models choose the level and the
-/// hero). Runs once the engine exists, before the first scene loads. Set by main.
+/// The game's part of a launch: applies --level and --hero. Runs once the engine exists, before
+/// the first scene loads. By default it moves the level model forward to the level asked for
+/// (unlocking the ones before it, as playing them would) and chooses the hero; the game may put
+/// its own in place.
 using LaunchHook = std::function<void(engine::Engine&, const LaunchOptions&)>;
 LaunchHook& GameLaunchHook();
+
+/// The tap times (seconds) of a --taps text; throws std::invalid_argument naming the bad part.
+std::vector<double> ParseTaps(const std::string& text);
 
 /// Adds the desktop options to the main command.
 void AddDesktopOptions(CLI::App& cli, DesktopOptions& options);

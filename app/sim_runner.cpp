@@ -1,24 +1,57 @@
 #include "app/sim_runner.h"
 
-#include "engine/backend/headless/headless_app.h"
-#include "engine/base/json.h"
+#include "app/payload_json.h"
+#include "app/sim_bot.h"
+#include "app/sim_input.h"
+#include "app/sim_trace.h"
+
+#include "game/core/dispatcher.h"
+#include "game/core/event_args.h"
+#include "game/core/singleton.h"
+#include "game/data/hero_model.h"
+#include "game/data/level_model.h"
+#include "game/data/player_model.h"
+#include "game/data/user_model.h"
 #include "game/game_types.h"
 #include "game/net/net_config.h"
+#include "game/world/climb_manager.h"
+
+#include "engine/backend/headless/headless_app.h"
+#include "engine/base/json.h"
+#include "engine/base/log.h"
+#include "engine/prefs/prefs.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace app {
 
 void AddSimOptions(CLI::App& sub, SimOptions& o) {
     sub.add_option("--scene", o.scene, "scene to run")->capture_default_str();
+    sub.add_option("--level", o.level, "make level N current, as if the levels before it were passed")
+        ->check(CLI::PositiveNumber);
+    sub.add_option("--hero", o.hero, "play hero H (1 or 2)")->check(CLI::Range(1, 2));
+    sub.add_option("--game-times", o.gameTimes, "games already played in this process (every third has the lucky box)")
+        ->check(CLI::NonNegativeNumber);
     sub.add_option("--seed", o.seed, "seed of the random numbers")->capture_default_str();
-    sub.add_option("--dt", o.dt, "seconds per frame")->check(CLI::PositiveNumber)->capture_default_str();
-    auto* secs = sub.add_option("--seconds", o.seconds, "run this many seconds")->check(CLI::NonNegativeNumber);
+    sub.add_option("--dt", o.dt, "seconds per frame")->check(CLI::Range(1e-4, 1.0))->capture_default_str();
+    auto* secs = sub.add_option("--seconds", o.seconds, "run this many seconds (default: until the run's result)")
+                     ->check(CLI::NonNegativeNumber);
     sub.add_option("--frames", o.frames, "run this many frames")->check(CLI::NonNegativeNumber)->excludes(secs);
     sub.add_option("--screen", o.screen, "screen size WxH in pixels")->capture_default_str();
     sub.add_option("--data-dir", o.dataDir, "preferences folder (default: a fresh temporary one)");
     sub.add_option("--assets", o.assetsDir, "built assets folder");
+    sub.add_option("--set", o.sets, "preset a stored preference: KEY=int:5 or KEY=str:abc (repeatable)");
+    sub.add_option("--reachable", o.reachable, "network reachable (1) or not (0)")->check(CLI::Range(0, 1));
+    sub.add_option("--taps", o.taps, "tap at these times in seconds, e.g. \"4.2,4.5,4.8\"");
+    auto* rate = sub.add_option("--tap-rate", o.tapRate, "tap steadily this many times a second");
+    sub.add_option("--from", o.tapFrom, "first steady tap at this time (default 0)")->needs(rate);
+    sub.add_option("--until", o.tapUntil, "no steady taps from this time on")->needs(rate);
+    sub.add_option("--input", o.inputFile, "JSON list of input events (docs/sim.md)");
+    sub.add_flag("--bot", o.bot, "let the playing bot play");
+    sub.add_option("--trace", o.trace, "write the JSON-lines trace to FILE, or - for standard output");
     sub.add_option("--config", o.config, "pillarclimb.toml with the server URLs and keys");
 }
 
@@ -38,18 +71,97 @@ void AddConfigOption(CLI::App& app) {
 }
 
 namespace {
-bool ParseScreen(const std::string& text, int& w, int& h) {
-    char x = 0;
-    return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 && h > 0;
-}
-} // namespace
 
-int RunSim(const SimOptions& o) {
-    engine::HeadlessOptions h;
-    if (!ParseScreen(o.screen, h.screenWidth, h.screenHeight)) {
-        std::cerr << "pillarclimb sim: --screen wants WIDTHxHEIGHT, for example 1080x1920\n";
-        return 2;
+// A bad option: the message, and exit status 2.
+struct BadOption : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void ParseScreen(const std::string& text, int& w, int& h) {
+    char x = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w <= 0 || h <= 0)
+        throw BadOption("--screen wants WIDTHxHEIGHT, for example 1080x1920");
+}
+
+void PresetPreference(const std::string& set) {
+    const size_t eq = set.find('=');
+    if (eq == std::string::npos || eq == 0) throw BadOption("--set wants KEY=int:N or KEY=str:TEXT, got \"" + set + "\"");
+    const std::string key = set.substr(0, eq), value = set.substr(eq + 1);
+    if (value.rfind("int:", 0) == 0) {
+        size_t used = 0;
+        int n = 0;
+        try {
+            n = std::stoi(value.substr(4), &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used == 0 || used != value.size() - 4) throw BadOption("--set " + key + ": \"" + value.substr(4) + "\" is not an integer");
+        engine::Prefs::SetInt(key, n);
+    } else if (value.rfind("str:", 0) == 0) {
+        engine::Prefs::SetString(key, value.substr(4));
+    } else {
+        throw BadOption("--set " + key + ": the value starts with int: or str:");
     }
+}
+
+// Level N current as if the levels before it had been unlocked and passed.
+void MakeLevelCurrent(int level) {
+    for (int id = 1; id <= level; ++id) {
+        engine::Prefs::SetString("LEVEL_m_Locked" + std::to_string(id), "false");
+        if (id < level) engine::Prefs::SetString("LEVEL_m_Complete" + std::to_string(id), "true");
+    }
+    const int count = game::LevelModel::Instance().LevelCount();
+    if (level > count) throw BadOption("--level " + std::to_string(level) + ": the game has levels 1 to " + std::to_string(count));
+}
+
+void SelectHero(int hero) {
+    if (hero == 2) engine::Prefs::SetString("HERO_m_Locked2", "false");
+    auto& heroes = game::HeroModel::Instance();
+    if (hero == 2) heroes.HeroList().at(1).SetLocked(false);
+    heroes.SelectedHero(hero - 1);
+}
+
+SimInput ReadInput(const SimOptions& o) {
+    SimInput input;
+    try {
+        if (!o.taps.empty()) input.AddTaps(o.taps);
+        if (o.tapRate) input.AddTapRate(*o.tapRate, o.tapFrom, o.tapUntil);
+        if (!o.inputFile.empty()) input.AddFile(o.inputFile);
+    } catch (const SimInputError& e) {
+        throw BadOption(e.what());
+    }
+    return input;
+}
+
+// What the run left behind, for the last line of the trace.
+engine::Json FinalState(engine::HeadlessApp& app, int wins, int deaths) {
+    engine::Json f;
+    game::ClimbManager* climb = game::ClimbManager::GetInstance();
+    engine::GameObject* player = climb ? climb->GetPlayer() : nullptr;
+    engine::GameObject* monkey = climb ? climb->monkey() : nullptr;
+    f["climberY"] = player ? FloatJson(player->transform().position().y) : engine::Json(nullptr);
+    f["monkeyY"] = monkey ? FloatJson(monkey->transform().position().y) : engine::Json(nullptr);
+    auto& props = game::PlayerModel::Instance();
+    f["lives"] = props.LifeNum();
+    f["isPlaying"] = climb && climb->GetIsPlaying();
+    f["won"] = wins > 0;
+    f["lost"] = wins == 0 && deaths > 0;
+    f["curHeight"] = climb ? FloatJson(climb->GetCurHeight()) : engine::Json(nullptr);
+    f["level"] = game::LevelModel::Instance().CurrentLevel().ID();
+    f["frames"] = app.frame() + 1;
+    f["seconds"] = std::round(app.time() * 1e6) / 1e6;
+    f["bananas"] = props.BananaNum();
+    f["potatoes"] = props.PotatoNum();
+    f["stones"] = props.StoneNum();
+    f["bananasDropped"] = climb ? climb->bananasDropped() : 0;
+    f["stonesDropped"] = climb ? climb->stonesDropped() : 0;
+    f["errors"] = app.engine().errorCount();
+    return f;
+}
+
+int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
+    engine::HeadlessOptions h;
+    ParseScreen(o.screen, h.screenWidth, h.screenHeight);
     h.seed = o.seed;
     h.dt = o.dt;
     h.dataDir = o.dataDir;
@@ -59,28 +171,84 @@ int RunSim(const SimOptions& o) {
             game::NetConfig::SetFile(o.config);
             game::NetConfig::Current();
         } catch (const game::ConfigError& e) {
-            std::cerr << "pillarclimb sim: " << e.what() << "\n";
-            return 2;
+            throw BadOption(e.what());
         }
     }
+    SimInput input = ReadInput(o);
+
+    std::ofstream traceFile;
+    std::ostream* traceOut = nullptr;
+    if (o.trace == "-") {
+        traceOut = &out;
+    } else if (!o.trace.empty()) {
+        traceFile.open(o.trace);
+        if (!traceFile) throw BadOption("--trace: cannot write " + o.trace);
+        traceOut = &traceFile;
+    }
+
+    game::RegisterGameTypes();
+    engine::HeadlessApp app(h);
+    std::unique_ptr<SimTrace> trace;
+    if (traceOut) trace = std::make_unique<SimTrace>(*traceOut, app.engine());
+
+    for (const std::string& set : o.sets) PresetPreference(set);
+    if (o.level) MakeLevelCurrent(*o.level);
+    if (o.hero) SelectHero(*o.hero);
+    if (o.gameTimes) game::UserModel::Instance().SetGameTimes(*o.gameTimes);
+    if (o.reachable)
+        app.backend().SetReachability(*o.reachable ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                   : engine::NetworkReachability::NotReachable);
+    input.Schedule(app);
+
+    int wins = 0, deaths = 0;
+    double resultAt = -1;
+    const int watch = game::Dispatcher::AddMonitor([&](std::string_view name, const game::PayloadPtr&) {
+        if (name == "StopCalcTime") ++wins;
+        if (name == "LogPlayerDie") ++deaths;
+        if ((name == "GameOverShowView" || name == "GameOverShowContinue") && resultAt < 0) resultAt = app.time();
+    });
+
+    SimBot bot;
+    engine::SceneManager::LoadScene(o.scene);
+    const bool untilResult = o.frames == 0 && o.seconds == 0;
+    const double limit = untilResult ? (o.scene == "GameScene" ? 600.0 : 10.0) : o.seconds;
+    for (int64_t frame = 0;; ++frame) {
+        if (o.frames > 0 ? frame >= o.frames : app.realTime() >= limit - 1e-9 && frame > 0) break;
+        if (untilResult && resultAt >= 0 && app.time() >= resultAt + 1.0) break;
+        input.Deliver(app);
+        if (o.bot) bot.Act(app);
+        app.Step();
+    }
+    game::Dispatcher::RemoveMonitor(watch);
+    const engine::Json state = FinalState(app, wins, deaths);
+    if (trace) trace->Final(state);
+    else out << engine::Json{{"final", state}}.dump() << "\n";
+    trace.reset();
+    const int errors = app.engine().errorCount();
+    game::SingletonRegistry::ResetAll();
+    if (errors > 0) {
+        err << "pillarclimb sim: " << errors << " error(s) inside the game; see the log lines above\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     try {
-        engine::HeadlessApp app(h);
-        game::RegisterGameTypes();
-        app.engine().scenes().LoadNow(o.scene);
-        app.Step(); // the frame in which the scene starts
-        if (o.frames > 0) app.Step(static_cast<int>(o.frames));
-        else app.RunFor(o.seconds);
-        engine::Json final;
-        final["scene"] = o.scene;
-        final["frames"] = app.frame() + 1;
-        final["seconds"] = app.time();
-        final["errors"] = app.engine().errorCount();
-        std::cout << engine::Json{{"final", final}}.dump() << "\n";
-        return app.engine().errorCount() > 0 ? 1 : 0;
+        return Run(o, out, err);
+    } catch (const BadOption& e) {
+        err << "pillarclimb sim: " << e.what() << "\n";
+        game::SingletonRegistry::ResetAll();
+        return 2;
     } catch (const std::exception& e) {
-        std::cerr << "pillarclimb sim: " << e.what() << "\n";
+        err << "pillarclimb sim: " << e.what() << "\n";
+        game::SingletonRegistry::ResetAll();
         return 1;
     }
 }
+
+int RunSim(const SimOptions& o) { return RunSim(o, std::cout, std::cerr); }
 
 } // namespace app

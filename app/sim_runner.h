@@ -1,15 +1,21 @@
 #pragma once
-// `pillarclimb sim`: runs a scene headless for a while and reports what it did.
+// `pillarclimb sim`: runs the real game headless and reports exactly what it did (docs/sim.md).
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace app {
 
 struct SimOptions {
     std::string scene = "GameScene";
+    std::optional<int> level;
+    std::optional<int> hero;
+    std::optional<int> gameTimes;
     uint64_t seed = 1;
     double dt = 1.0 / 60.0;
     double seconds = 0;
@@ -17,6 +23,15 @@ struct SimOptions {
     std::string screen = "1080x1920";
     std::string dataDir;
     std::string assetsDir;
+    std::vector<std::string> sets;
+    std::optional<int> reachable;
+    std::string taps;
+    std::optional<double> tapRate;
+    double tapFrom = 0;
+    double tapUntil = 1e9;
+    std::string inputFile;
+    bool bot = false;
+    std::string trace;
     /// pillarclimb.toml with the server URLs and keys (default: the game's configuration file).
     std::string config;
 };
@@ -27,7 +42,9 @@ void AddConfigOption(CLI::App& app);
 /// Adds the runner's options to `sub`.
 void AddSimOptions(CLI::App& sub, SimOptions& options);
 /// Runs the simulation; returns the process exit status (0 finished, 1 error inside the game,
-/// 2 bad options).
+/// 2 bad options). The final state (and the trace, when it goes to standard output) is written to
+/// `out`, messages to `err`.
+int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err);
 int RunSim(const SimOptions& options);
 
 } // namespace app

@@ -28,14 +28,16 @@ RoutineState& Suspending(std::coroutine_handle<Routine::promise_type> h) {
 
 void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     RoutineState& s = detail::Suspending(h);
+    const bool onTime = s.wait == WaitKind::GameTime && s.resumedFrom >= 0;
+    s.deadline = (onTime ? s.resumedFrom : RoutineScheduler::Current().clock().time()) + seconds;
     s.wait = WaitKind::GameTime;
-    s.deadline = RoutineScheduler::Current().clock().time() + seconds;
 }
 
 void WaitRealSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     RoutineState& s = detail::Suspending(h);
+    const bool onTime = s.wait == WaitKind::RealTime && s.resumedFrom >= 0;
+    s.deadline = (onTime ? s.resumedFrom : RoutineScheduler::Current().clock().unscaledTime()) + seconds;
     s.wait = WaitKind::RealTime;
-    s.deadline = RoutineScheduler::Current().clock().unscaledTime() + seconds;
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
@@ -103,9 +105,13 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 
 void RoutineScheduler::Run(RoutineState& s) {
     s.running = true;
-    s.wait = WaitKind::None;
+    // A timed wait that is over hands its due time to the next wait of its kind (see resumedFrom).
+    const bool timed = s.wait == WaitKind::GameTime || s.wait == WaitKind::RealTime;
+    s.resumedFrom = timed ? s.deadline : -1;
+    if (!timed) s.wait = WaitKind::None;
     s.until = nullptr;
     s.handle.resume();
+    s.resumedFrom = -1;
     s.running = false;
     if (s.error) s.errorOwner = OwnerName(s);
     if (s.handle.done() || s.cancelled) Finish(s);

@@ -35,6 +35,9 @@ struct RoutineState {
     uint64_t id = 0;
     WaitKind wait = WaitKind::None;
     double deadline = 0;
+    /// While a routine runs on from a timed wait: the moment that wait was due. The next wait of
+    /// the same kind counts from there, so that a frame's lateness does not add up over a loop.
+    double resumedFrom = -1;
     int64_t suspendedFrame = 0;
     std::function<bool()> until;
     std::exception_ptr error;

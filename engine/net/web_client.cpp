@@ -167,7 +167,9 @@ void WebClient::Finish(void* handle, int code) {
         }
         t.easy = nullptr;
         t.done = true;
+        const WebRequest finished(*it);
         m_active.erase(it);
+        for (auto& listener : onFinished) listener(finished);
     }
     curl_multi_remove_handle(static_cast<CURLM*>(m_multi), easy);
     curl_easy_cleanup(easy);

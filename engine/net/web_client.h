@@ -9,6 +9,7 @@
 #include "engine/net/web_request.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ public:
     std::chrono::milliseconds totalTimeout{30'000};
     /// A reply longer than this is cut off and the transfer fails.
     size_t maxReplyBytes = 16u << 20;
+    /// Told about every transfer when it has finished (the headless runner's trace).
+    std::vector<std::function<void(const WebRequest&)>> onFinished;
 
 private:
     WebRequest Start(std::shared_ptr<detail::WebTransfer> transfer);

@@ -165,6 +165,33 @@ TEST_F(Routines, ErrorBeforeTheFirstWaitReachesTheCallerLaterOnesAreLogged) {
     EXPECT_EQ(log.Count("later"), 1);
 }
 
+// A loop of waits keeps to its timeline: a frame's lateness is not added to the next wait.
+class Metronome : public engine::Component {
+public:
+    std::vector<double> beats;
+    Routine Tick(float every) {
+        for (;;) {
+            co_await WaitSeconds{every};
+            beats.push_back(engine::Time::timeAsDouble());
+        }
+    }
+};
+
+TEST(RoutineTimeline, LoopOfWaitsDoesNotDriftWithCoarseFrames) {
+    enginetest::TestAssets assets;
+    auto o = assets.Options();
+    o.dt = 0.1;
+    HeadlessApp app(o);
+    app.Step();
+    auto* m = GameObject::Create("metronome")->AddComponent<Metronome>();
+    m->StartRoutine(m->Tick(0.25f));
+    app.RunFor(1.05);
+    // Due at 0.25, 0.5, 0.75, 1.0: each seen in the first frame at or after it.
+    ASSERT_EQ(m->beats.size(), 4u);
+    const double expected[] = {0.3, 0.5, 0.8, 1.0};
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(m->beats[i], expected[i], 1e-6) << i;
+}
+
 TEST_F(Routines, TenThousandWaitingRoutinesAllResume) {
     std::vector<Scripted*> many;
     for (int i = 0; i < 100; ++i) {

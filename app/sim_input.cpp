@@ -1,0 +1,122 @@
+#include "app/sim_input.h"
+
+#include "engine/backend/headless/headless_app.h"
+#include "engine/base/json.h"
+#include "engine/object/game_object.h"
+#include "engine/ui/ui_test_input.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+void SimInput::AddTaps(const std::string& list) {
+    std::stringstream in(list);
+    for (std::string piece; std::getline(in, piece, ',');) {
+        size_t used = 0;
+        double t = -1;
+        try {
+            t = std::stod(piece, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used == 0 || used != piece.size() || t < 0)
+            throw SimInputError("--taps: \"" + piece + "\" is not a time in seconds");
+        m_events.push_back({t, SimInputEvent::Kind::Tap});
+    }
+}
+
+void SimInput::AddTapRate(double rate, double from, double until) {
+    if (rate <= 0 || rate > 60) throw SimInputError("--tap-rate wants a rate between 0 and 60 taps a second");
+    if (until <= from) throw SimInputError("--until must come after --from");
+    for (int i = 0;; ++i) {
+        const double t = from + i / rate;
+        if (t >= until || i > 1'000'000) break;
+        m_events.push_back({t, SimInputEvent::Kind::Tap});
+    }
+}
+
+void SimInput::AddFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw SimInputError("--input: cannot read " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    AddJson(text.str(), path);
+}
+
+void SimInput::AddJson(const std::string& text, const std::string& source) {
+    engine::Json doc;
+    try {
+        doc = engine::Json::parse(text);
+    } catch (const engine::Json::parse_error& e) {
+        throw SimInputError(source + ": not valid JSON: " + e.what());
+    }
+    if (!doc.is_array()) throw SimInputError(source + ": the input is a list of events");
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const engine::Json& e = doc[i];
+        const std::string where = source + ": event " + std::to_string(i);
+        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0)
+            throw SimInputError(where + " needs a time \"t\" in seconds");
+        SimInputEvent ev;
+        ev.t = e["t"].get<double>();
+        if (e.contains("button")) {
+            if (!e["button"].is_string()) throw SimInputError(where + ": \"button\" is an object name");
+            ev.kind = SimInputEvent::Kind::Button;
+            ev.button = e["button"].get<std::string>();
+            m_events.push_back(ev);
+            continue;
+        }
+        const std::string type = e.value("type", "tap");
+        if (type == "down") ev.kind = SimInputEvent::Kind::Down;
+        else if (type == "up") ev.kind = SimInputEvent::Kind::Up;
+        else if (type == "tap") ev.kind = SimInputEvent::Kind::Tap;
+        else if (type == "back") ev.kind = SimInputEvent::Kind::Back;
+        else if (type == "focus") ev.kind = SimInputEvent::Kind::Focus;
+        else throw SimInputError(where + ": no event type \"" + type + "\" (down, up, tap, back, focus)");
+        if (e.contains("x") || e.contains("y")) {
+            if (!e.value("x", engine::Json()).is_number() || !e.value("y", engine::Json()).is_number())
+                throw SimInputError(where + ": \"x\" and \"y\" are numbers, both given");
+            ev.position = {e["x"].get<float>(), e["y"].get<float>()};
+            ev.hasPosition = true;
+        }
+        if (e.contains("value")) {
+            const engine::Json& v = e["value"];
+            if (v.is_boolean()) ev.value = v.get<bool>();
+            else if (v.is_number_integer()) ev.value = v.get<int>() != 0;
+            else throw SimInputError(where + ": \"value\" is true/false or 1/0");
+        }
+        m_events.push_back(ev);
+    }
+}
+
+void SimInput::Schedule(engine::HeadlessApp& app) {
+    using Kind = engine::ScriptedInput::Kind;
+    std::stable_sort(m_events.begin(), m_events.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
+    for (const SimInputEvent& e : m_events) {
+        const engine::Vector2 at = e.hasPosition ? e.position : app.ScreenCentre();
+        switch (e.kind) {
+        case SimInputEvent::Kind::Down: app.backend().Schedule({e.t, Kind::Down, at}); break;
+        case SimInputEvent::Kind::Up: app.backend().Schedule({e.t, Kind::Up, at}); break;
+        case SimInputEvent::Kind::Tap: app.backend().ScheduleTap(e.t, at); break;
+        case SimInputEvent::Kind::Back: app.backend().Schedule({e.t, Kind::Back, at}); break;
+        case SimInputEvent::Kind::Focus: app.backend().Schedule({e.t, Kind::Focus, at, e.value}); break;
+        case SimInputEvent::Kind::Button: m_buttons.push_back(e); break;
+        }
+    }
+}
+
+void SimInput::Deliver(engine::HeadlessApp& app) {
+    const double next = app.realTime() + app.options().dt;
+    while (m_nextButton < m_buttons.size() && m_buttons[m_nextButton].t <= next + 1e-9) {
+        const SimInputEvent& e = m_buttons[m_nextButton++];
+        try {
+            engine::GameObject* widget = engine::FindUIObject(e.button);
+            app.backend().ScheduleTap(app.realTime(), engine::ScreenCentreOf(*widget));
+        } catch (const std::exception& error) {
+            throw SimInputError("button \"" + e.button + "\" at " + std::to_string(e.t) + " s: " + error.what());
+        }
+    }
+}
+
+} // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+// Runs `pillarclimb sim` in-process and reads back its trace.
+
+#include "app/sim_runner.h"
+
+#include "engine/base/json.h"
+
+#include <string>
+#include <vector>
+
+namespace simtest {
+
+struct SimRun {
+    int status = -1;
+    std::vector<engine::Json> lines; ///< the trace, one object a line (the last one is "final")
+    std::string errors;
+    const engine::Json& final() const { return lines.back().at("final"); }
+    std::vector<engine::Json> With(const char* key) const;
+};
+
+/// Runs the runner with these command-line arguments (after `pillarclimb sim`), trace to memory.
+SimRun Sim(std::vector<std::string> args);
+
+} // namespace simtest

@@ -32,11 +32,18 @@ void Sdl2App::Run() {
     // Some drivers claim vsync and do not wait: then the cap paces the frames after all.
     bool paced = m_backend->vsync();
     int quickFrames = 0;
+    auto rateSince = last;
+    int rateFrames = 0;
     while (!m_backend->quitRequested()) {
         const auto start = SteadyClock::now();
         const double dt = std::min(std::chrono::duration<double>(start - last).count(), kMaxFrameTime);
         last = start;
         m_engine->Frame(dt);
+        if (++rateFrames, start - rateSince >= std::chrono::seconds(5)) {
+            Log::Debug("{:.1f} frames per second", rateFrames / std::chrono::duration<double>(start - rateSince).count());
+            rateSince = start;
+            rateFrames = 0;
+        }
 
         if (paced && dt > 0 && dt < 0.5 / cap && ++quickFrames > 30) {
             Log::Info("the display does not pace frames: capping at {} per second", cap);

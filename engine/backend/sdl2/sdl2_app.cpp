@@ -40,7 +40,8 @@ void Sdl2App::Run() {
         last = start;
         m_engine->Frame(dt);
         if (++rateFrames, start - rateSince >= std::chrono::seconds(5)) {
-            Log::Debug("{:.1f} frames per second", rateFrames / std::chrono::duration<double>(start - rateSince).count());
+            Log::Debug("{:.1f} frames per second",
+                       rateFrames / std::chrono::duration<double>(start - rateSince).count());
             rateSince = start;
             rateFrames = 0;
         }

@@ -357,6 +357,9 @@ void Sdl2Backend::Render(Engine& engine) {
         if (r.done) r.done(ok);
     }
     m_draw->EndFrame();
+    // SDL measures touches against the renderer's viewport: leave it on the whole output, so that
+    // they arrive in window fractions like the mouse does in window points.
+    SDL_RenderSetViewport(m_renderer, nullptr);
     if (m_window) SDL_RenderPresent(m_renderer);
 }
 

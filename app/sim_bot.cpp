@@ -11,6 +11,7 @@
 #include "engine/backend/headless/headless_app.h"
 #include "engine/physics/collider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -89,7 +90,7 @@ bool SimBot::BranchOut(const Branch& b, double from, double to) const {
     return false;
 }
 
-bool SimBot::Blocked(double now, float y, float step) const {
+bool SimBot::Blocked(double now, float y, float step, bool mindTheBird) const {
     float at = y;
     for (int k = 0; k < kLookAhead; ++k) {
         const double begin = now + k * m_interval;
@@ -100,22 +101,50 @@ bool SimBot::Blocked(double now, float y, float step) const {
             inAnyWay = true;
             if (BranchOut(b, begin - kMargin, begin + m_interval + kMargin)) return true;
         }
+        // A branch's way is passed in one go: the bird must not be met on it either.
+        if (mindTheBird && inAnyWay && BirdInTheWay(begin, m_climberX, next)) return true;
         if (!inAnyWay) return false; // this step keeps clear of every branch
         at = next;
     }
     return false;
 }
 
-// Whether a climber standing at `y` meets the bird on its way across the climber's column.
-bool SimBot::BirdInTheWay(engine::Vector3 bird, engine::Vector3 velocity, float climberX, float y) const {
-    constexpr float kReach = 1.2f;      // half the bird's width and the climber's, and some room
-    constexpr float kBirdHalf = 0.6f;   // half the bird's height, and some room
-    if (velocity.x > -0.1f) return false; // not flying across
-    if (bird.x < climberX - kReach) return false; // gone past
-    const float arrive = std::max(0.0f, (bird.x - (climberX + kReach)) / -velocity.x);
-    const float leave = (bird.x - (climberX - kReach)) / -velocity.x * 1.5f; // it slows down as it goes
-    if (arrive > 3.0f) return false; // far off yet
-    const float low = bird.y + velocity.y * arrive - kBirdHalf, high = bird.y + velocity.y * leave + kBirdHalf;
+void SimBot::WatchBird(double now, engine::Vector3 bird, float maxX) {
+    // A fly-by crosses from (maxX + 10, start) by (-5 maxX, +4) in 8 s, eased out: the bird's way is
+    // plain to see once it is on its way; the start is read back from where it is.
+    const float span = 5 * maxX;
+    const bool moving = m_birdSeen && bird.x < m_lastBird.x - 1e-4f;
+    if (moving && !m_birdFlying && m_lastBird.x > maxX + 9) {
+        const float p = std::clamp((maxX + 10 - bird.x) / span, 0.0f, 1.0f);
+        const double u = 1 - std::sqrt(1 - p);
+        m_birdFlying = true;
+        m_birdStart = now - u * 8.0;
+        m_birdFromY = bird.y - 4 * p;
+        m_birdFromX = maxX + 10;
+        m_birdSpan = span;
+    }
+    if (m_birdFlying && now - m_birdStart > 8.0) m_birdFlying = false;
+    m_lastBird = bird;
+    m_birdSeen = true;
+}
+
+// Whether a climber standing at `y` from now on meets the bird on its way across the climber's column.
+bool SimBot::BirdInTheWay(double now, float climberX, float y) const {
+    constexpr float kReach = 1.3f; // half the bird's width and the climber's, and some room
+    constexpr float kHalf = 0.7f;  // half the bird's height, and some room
+    constexpr double kSoon = 3.0;  // a crossing further off than this is not yet a reason to wait
+    if (!m_birdFlying) return false;
+    auto timeAt = [&](float x) { // when the bird's centre passes x
+        const float e = std::clamp((m_birdFromX - x) / m_birdSpan, 0.0f, 1.0f);
+        return m_birdStart + 8.0 * (1 - std::sqrt(1 - e));
+    };
+    const double arrive = timeAt(climberX + kReach), leave = timeAt(climberX - kReach);
+    if (leave < now || arrive > now + kSoon) return false;
+    auto heightAt = [&](double t) {
+        const double u = std::clamp((t - m_birdStart) / 8.0, 0.0, 1.0);
+        return static_cast<float>(m_birdFromY + 4 * (1 - (1 - u) * (1 - u)));
+    };
+    const float low = heightAt(std::max(arrive, now)) - kHalf, high = heightAt(leave) + kHalf;
     return high > y + m_climberLow && low < y + m_climberHigh;
 }
 
@@ -150,29 +179,50 @@ void SimBot::Act(engine::HeadlessApp& app) {
     const float step = move ? move->GetSpeed() : 0.65f;
     if (move && move->IsFly()) return; // flying up by itself
 
-    // Keep out of the bird's way: hold below its path, and climb on when it would fly into the climber.
+    // What the bird does to a climber that steps now, and to one that stays.
+    bool birdAhead = false, birdHere = false;
     if (engine::GameObject* bird = climb->bird()) {
-        const engine::Vector3 b = bird->transform().position();
-        const double since = now - m_lastBirdTime;
-        const engine::Vector3 v =
-            since > 0 && m_lastBirdTime >= 0 ? (b - m_lastBird) / static_cast<float>(since) : engine::Vector3{};
-        m_lastBird = b;
-        m_lastBirdTime = now;
-        if (BirdInTheWay(b, v, player->transform().position().x, y + step) && !BirdInTheWay(b, v, player->transform().position().x, y))
-            return;
+        WatchBird(now, bird->transform().position(), 5.4f);
+        m_climberX = player->transform().position().x;
+        birdAhead = BirdInTheWay(now, m_climberX, y + step);
+        birdHere = BirdInTheWay(now, m_climberX, y);
     }
 
     const double tapAt = now + dt; // a tap scheduled now is seen next frame
-    if (Blocked(tapAt, y, step)) {
+    const bool inAWay = InABranchsWay(y);
+    // Once on a branch's way the climber goes on; the bird is minded before it sets out.
+    const bool branchAhead = Blocked(tapAt, y, step, !inAWay);
+    const bool branchHere = InTheWayOfAStrike(tapAt, y);
+    // No new branch to pass while the bird may make the climber stop on the way.
+    const bool birdComing = m_birdFlying && (birdAhead || birdHere);
+    const bool entering = !inAWay && InABranchsWay(y + step);
+    bool tap = !branchAhead && !birdAhead && !(entering && birdComing);
+    // Staying is no better (a branch's way, or the bird's): climb on if the branches allow it.
+    if (!tap && (branchHere || birdHere || inAWay)) tap = !branchAhead;
+    if (!tap) {
         // A stretch of several branches ahead: fly past it when a potato is at hand.
         int ahead = 0;
         for (const Branch& b : m_branches)
             if (b.object && b.low > y && b.low < y + kFlight) ++ahead;
-        if (ahead >= 2 && game::PlayerModel::Instance().PotatoNum() > 0) game::GameManager::Instance().UsePotato();
+        if (branchAhead && ahead >= 2 && game::PlayerModel::Instance().PotatoNum() > 0)
+            game::GameManager::Instance().UsePotato();
         return;
     }
     app.backend().ScheduleTap(now, app.ScreenCentre());
     m_lastTap = now;
+}
+
+bool SimBot::InABranchsWay(float y) const {
+    for (const Branch& b : m_branches)
+        if (b.object && y > b.low && y < b.high) return true;
+    return false;
+}
+
+// Whether a climber that stays at `y` is in the way of a branch that strikes before the next tap.
+bool SimBot::InTheWayOfAStrike(double now, float y) const {
+    for (const Branch& b : m_branches)
+        if (b.object && y > b.low && y < b.high && BranchOut(b, now - kMargin, now + m_interval + kMargin)) return true;
+    return false;
 }
 
 } // namespace app

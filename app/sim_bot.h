@@ -33,19 +33,26 @@ private:
         bool safeUntilKnown = false;
     };
     void Learn(double now);
-    bool Blocked(double now, float y, float step) const;
+    bool Blocked(double now, float y, float step, bool mindTheBird) const;
+    bool InTheWayOfAStrike(double now, float y) const;
+    bool InABranchsWay(float y) const;
     bool BranchOut(const Branch& b, double from, double to) const;
     void UseProps(float y);
-    bool BirdInTheWay(engine::Vector3 bird, engine::Vector3 velocity, float climberX, float y) const;
+    void WatchBird(double now, engine::Vector3 bird, float maxX);
+    bool BirdInTheWay(double now, float climberX, float y) const;
 
     bool m_started = false;
     double m_sceneStart = 0;
     double m_lastTap = -1;
     double m_interval = kTapInterval;
-    float m_climberLow = 0.2f, m_climberHigh = 1.8f; // the climber's collider above its feet
+    float m_climberLow = 0.2f, m_climberHigh = 1.8f; // the climber's collider above its origin
+    float m_climberX = 0;
     std::vector<Branch> m_branches;
     engine::Vector3 m_lastBird{};
-    double m_lastBirdTime = -1;
+    bool m_birdSeen = false;
+    bool m_birdFlying = false;
+    double m_birdStart = 0;
+    float m_birdFromX = 0, m_birdFromY = 0, m_birdSpan = 27;
 };
 
 } // namespace app

@@ -32,7 +32,7 @@ void PlaceClimber(LevelFixture& level, float y) { level.climber()->transform().S
 // Puts the bird (an obstacle) over the climber; the contact comes in the next frame.
 engine::ObjRef BirdOnTheClimber(LevelFixture& level) {
     engine::GameObject* bird = level.climb().bird();
-    bird->transform().SetPosition(level.climber()->transform().position() + engine::Vector3{0, 1, 0});
+    bird->transform().SetPosition(level.climber()->transform().position() + engine::Vector3{0, 3, 0}); // its chest
     return bird;
 }
 
@@ -149,7 +149,7 @@ TEST(Hits, LuckyBoxIsCollectedWithoutHarmAlsoWhileFlying) {
         if (flying) game::GameManager::Instance().UsePotato();
         const engine::ObjRef box(engine::GameObject::FindWithTag("TAG_LUCKBOX"));
         ASSERT_TRUE(box);
-        PlaceClimber(level, box->transform().position().y - 0.5f);
+        PlaceClimber(level, box->transform().position().y - 3);
         level.RunFor(0.05);
         EXPECT_FALSE(box) << "flying " << flying;
         EXPECT_TRUE(level.climb().luckBoxCollected());
@@ -161,7 +161,7 @@ TEST(Hits, LuckyBoxIsCollectedWithoutHarmAlsoWhileFlying) {
 TEST(Hits, LuckyBoxMakesTheResultTheLuckyBoxEventOnce) {
     LevelFixture level({.table = Quiet(20), .gameTimes = 2, .lives = 1});
     level.RunUntilPlaying();
-    PlaceClimber(level, engine::GameObject::FindWithTag("TAG_LUCKBOX")->transform().position().y - 0.5f);
+    PlaceClimber(level, engine::GameObject::FindWithTag("TAG_LUCKBOX")->transform().position().y - 3);
     level.RunFor(0.05);
     ASSERT_TRUE(level.climb().TryPlayerDie(1));
     level.RunFor(1.1);

@@ -21,6 +21,8 @@
 #include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -156,6 +158,9 @@ engine::Json FinalState(engine::HeadlessApp& app, int wins, int deaths) {
     f["bananasDropped"] = climb ? climb->bananasDropped() : 0;
     f["stonesDropped"] = climb ? climb->stonesDropped() : 0;
     f["errors"] = app.engine().errorCount();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    f["peakMemoryKiB"] = usage.ru_maxrss; // the process's own high-water mark (Linux: KiB)
     return f;
 }
 
@@ -205,7 +210,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     const int watch = game::Dispatcher::AddMonitor([&](std::string_view name, const game::PayloadPtr&) {
         if (name == "StopCalcTime") ++wins;
         if (name == "LogPlayerDie") ++deaths;
-        if ((name == "GameOverShowView" || name == "GameOverShowContinue") && resultAt < 0) resultAt = app.time();
+        if (name.rfind("GameOverShow", 0) == 0 && resultAt < 0) resultAt = app.time();
     });
 
     SimBot bot;

@@ -1,11 +1,13 @@
 #include "app/desktop_runner.h"
 
 #include "app/logw_panel.h"
+#include "app/sim_bot.h"
 #include "engine/backend/headless/headless_app.h"
 #include "engine/backend/sdl2/sdl2_app.h"
 #include "engine/base/log.h"
 #include "engine/ui/debug_overlay.h"
 #include "engine/ui/focus_pause.h"
+#include "game/core/singleton.h"
 #include "game/data/hero_model.h"
 #include "game/data/level_model.h"
 #include "game/game_types.h"
@@ -69,6 +71,8 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
         "--taps", o.taps,
         "tap the middle of the screen at these seconds: START or START+EVERYxCOUNT, comma-separated "
         "(4.2+0.25x40 is 40 taps a quarter second apart from 4.2 s on)");
+    cli.add_flag("--bot", o.bot, "screenshots: let the playing bot play up to the moment of the picture")
+        ->needs(shot);
     cli.add_option("--seed", o.seed, "seed of the random numbers (default: a new one; 1 for screenshots)");
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display; cap the frame rate instead");
     cli.add_option("--fps", o.fps, "frame rate cap without vsync")
@@ -111,6 +115,30 @@ void Wire(engine::Engine& engine, const DesktopOptions& o) {
         GameLaunchHook()(engine, launch);
     else if (o.level || o.hero)
         engine::Log::Warn("--level and --hero are not applied: the game does not take them yet");
+}
+
+// The bot plays the same moment headless first (same seed, step and screen); its taps are then
+// replayed in the picture's run, which therefore shows what the bot's run showed.
+std::vector<double> BotTaps(const DesktopOptions& o, const engine::Sdl2AppOptions& a, double until) {
+    engine::HeadlessOptions h;
+    h.seed = a.engine.seed;
+    h.assetsDir = a.engine.assetsDir;
+    engine::Sdl2Backend::OffscreenView(a.backend, h.screenWidth, h.screenHeight);
+    std::vector<double> taps;
+    {
+        engine::HeadlessApp headless(h);
+        if (GameLaunchHook()) GameLaunchHook()(headless.engine(), {o.scene, o.level, o.hero});
+        headless.engine().scenes().RequestLoad(o.scene);
+        SimBot bot;
+        headless.Step(); // the first frame takes no time, as in the picture's run
+        while (headless.realTime() + h.dt < until - engine::Clock::kSlack) {
+            bot.Act(headless);
+            headless.Step();
+            if (headless.engine().input().GetMouseButtonDown(0)) taps.push_back(headless.realTime());
+        }
+        game::SingletonRegistry::ResetAll(); // the picture's run starts from fresh game state
+    }
+    return taps;
 }
 
 } // namespace
@@ -166,6 +194,10 @@ int RunDesktop(const DesktopOptions& o) {
         a.engine.dataDir = dataDir;
         a.engine.seed = o.seed ? *o.seed : shot ? 1 : std::random_device{}();
         game::RegisterGameTypes();
+        if (o.bot) {
+            const std::vector<double> played = BotTaps(o, a, o.at);
+            taps.insert(taps.end(), played.begin(), played.end());
+        }
 
         int status = 0;
         {

@@ -26,6 +26,8 @@ struct DesktopOptions {
     double at = 1;
     /// Scripted taps at the middle of the screen: "START" or "START+EVERYxCOUNT", comma-separated.
     std::string taps;
+    /// Screenshots: the playing bot plays up to the moment of the picture.
+    bool bot = false;
     std::optional<uint64_t> seed;
     bool noVsync = false;
     int fps = 60;

@@ -123,17 +123,26 @@ void Sdl2Backend::UpdateView() {
         SDL_GetWindowSize(m_window, &pw, &ph);
         m_pointScale = pw > 0 ? static_cast<float>(w) / static_cast<float>(pw) : 1;
     }
+    FitView(w, h, m_view.x, m_view.y, m_view.w, m_view.h);
+}
+
+void Sdl2Backend::FitView(int width, int height, int& x, int& y, int& w, int& h) {
     // The widest 9:16 view that fits, centred; bars on the other sides.
-    if (w * 16 > h * 9) {
-        m_view.h = h;
-        m_view.w = std::max(1, (h * 9 + 8) / 16);
+    if (width * 16 > height * 9) {
+        h = height;
+        w = std::max(1, (height * 9 + 8) / 16);
     } else {
-        m_view.w = w;
-        m_view.h = std::max(1, (w * 16 + 4) / 9);
-        if (m_view.h > h) m_view.h = h;
+        w = width;
+        h = std::min(height, std::max(1, (width * 16 + 4) / 9));
     }
-    m_view.x = (w - m_view.w) / 2;
-    m_view.y = (h - m_view.h) / 2;
+    x = (width - w) / 2;
+    y = (height - h) / 2;
+}
+
+void Sdl2Backend::OffscreenView(const Sdl2Options& options, int& w, int& h) {
+    int x = 0, y = 0;
+    FitView(options.width > 0 ? options.width : kShotWidth, options.height > 0 ? options.height : kShotHeight,
+            x, y, w, h);
 }
 
 Vector2 Sdl2Backend::ToGame(float px, float py) const {

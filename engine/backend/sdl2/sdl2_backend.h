@@ -77,6 +77,10 @@ public:
     bool WritePng(const std::filesystem::path& file);
     /// Renderer name ("software", "opengl", ...).
     std::string rendererName() const;
+    /// The 9:16 view in an output of `width` x `height` pixels: the widest that fits, centred.
+    static void FitView(int width, int height, int& x, int& y, int& w, int& h);
+    /// The view an offscreen backend of these options draws (its screen size).
+    static void OffscreenView(const Sdl2Options& options, int& w, int& h);
 
 private:
     struct Rect4 {

@@ -73,6 +73,7 @@ TEST_F(Command, BadOptionsAreRefusedWithAMessage) {
         {"--screenshot x.png --taps -1", "--taps"},
         {"--at 3", "screenshot"},
         {"--hero 3", "hero"},
+        {"--bot", "screenshot"},
     };
     for (const Case& c : cases) {
         const Outcome run = Pillarclimb(c.args);

@@ -89,6 +89,7 @@ void Sdl2Renderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRe
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyExF(m_renderer, texture, &src, &dst, angle, nullptr, flip);
     ++m_drawCalls;
+    if (onCopy) onCopy({texture, src, dst, angle, flip, c});
 }
 
 // Rectangles are drawn as copies, never as two triangles: SDL's software renderer turns such

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,18 @@ public:
     Sdl2TextRenderer& text() { return m_text; }
     /// Draw calls of the last frame.
     int drawCalls() const { return m_drawCalls; }
+
+    /// One textured copy as it went to SDL (the render benchmark replays them with plain SDL calls).
+    struct CopyCall {
+        SDL_Texture* texture;
+        SDL_Rect src;
+        SDL_FRect dst;
+        double angle;
+        SDL_RendererFlip flip;
+        SDL_Color color;
+    };
+    /// When set, told about every textured copy.
+    std::function<void(const CopyCall&)> onCopy;
 
 private:
     void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, double angle,

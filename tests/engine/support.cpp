@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "tests/support/test_files.h"
+
 #include "engine/loop/engine.h"
 
 #include <unistd.h>
@@ -47,26 +49,7 @@ void TestAssets::WritePng(const std::string& relative, int width, int height) co
 }
 
 void TestAssets::WriteWav(const std::string& relative, float seconds) const {
-    const auto file = m_dir / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    const uint32_t rate = 8000, samples = static_cast<uint32_t>(seconds * rate), data = samples * 2;
-    auto le32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto le16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    le32(36 + data);
-    out.write("WAVEfmt ", 8);
-    le32(16);
-    le16(1);
-    le16(1);
-    le32(rate);
-    le32(rate * 2);
-    le16(2);
-    le16(16);
-    out.write("data", 4);
-    le32(data);
-    const std::vector<char> silence(data, 0);
-    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+    testfiles::WriteSilentWav(m_dir / relative, seconds);
 }
 
 engine::HeadlessOptions TestAssets::Options() const {

@@ -1,5 +1,7 @@
 #include "tests/game/support/game_app.h"
 
+#include "tests/support/test_files.h"
+
 #include "game/core/dispatcher.h"
 #include "game/core/singleton.h"
 #include "game/game_types.h"
@@ -110,24 +112,7 @@ void GameApp::WriteAsset(const std::string& relative, const std::string& text) {
 }
 
 void GameApp::WriteWav(const std::string& relative, float seconds) {
-    std::ofstream out(PrivatePath(relative), std::ios::binary);
-    const uint32_t rate = 8000, samples = static_cast<uint32_t>(seconds * rate), data = samples * 2;
-    auto le32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto le16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    le32(36 + data);
-    out.write("WAVEfmt ", 8);
-    le32(16);
-    le16(1); // PCM
-    le16(1); // mono
-    le32(rate);
-    le32(rate * 2);
-    le16(2);
-    le16(16);
-    out.write("data", 4);
-    le32(data);
-    const std::vector<char> silence(data, 0);
-    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+    testfiles::WriteSilentWav(PrivatePath(relative), seconds);
 }
 
 void GameApp::SetLocalTime(std::optional<game::DateTime> now) {

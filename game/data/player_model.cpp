@@ -1,5 +1,6 @@
 #include "game/data/player_model.h"
 
+#include "game/data/game_info_data.h"
 #include "game/data/stored_values.h"
 
 namespace game {
@@ -49,6 +50,24 @@ void PlayerModel::UsePotato() {
 void PlayerModel::UseStone() {
     SetStoneNum(m_StoneNum - 1);
     SetStoneUseNum(m_StoneUseNum + 1);
+}
+
+} // namespace game
+
+namespace game {
+
+void PlayerModel::InitByNet(const GameInfoData& gid) {
+    m_BananaNum = gid.BananaNum;
+    m_PotatoNum = gid.PotatoNum;
+    m_StoneNum = gid.StoneNum;
+    m_LifeNum = gid.LifeNum;
+    m_BananaGetNum = gid.BananaGetNum;
+    m_PotatoGetNum = gid.PotatoGetNum;
+    m_StoneGetNum = gid.StoneGetNum;
+    m_BananaUseNum = gid.BananaUseNum;
+    m_PotatoUseNum = gid.PotatoUseNum;
+    m_StoneUseNum = gid.StoneUseNum;
+    m_UseContinue = gid.UseContinue;
 }
 
 } // namespace game

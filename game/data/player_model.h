@@ -8,6 +8,8 @@
 
 namespace game {
 
+class GameInfoData;
+
 class PlayerModel final : public Singleton<PlayerModel> {
 public:
     int BananaNum() const { return m_BananaNum; }
@@ -35,6 +37,10 @@ public:
 
     int UseContinue() const { return m_UseContinue; }
     void SetUseContinue(int value) { Store(m_UseContinue, "m_UseContinue", value); }
+
+    /// Copies the eleven counters of the server's copy of the player record into memory; the stored
+    /// values stay as they are until each property changes again.
+    void InitByNet(const GameInfoData& gid);
 
     /// Adds `num` to the owned count and to the received counter of that prop.
     void AddBanana(int num);

@@ -1,6 +1,9 @@
 #include "game/data/user_model.h"
 
+#include "game/data/game_info_data.h"
 #include "game/data/stored_values.h"
+
+#include "engine/base/log.h"
 
 #include "engine/loop/time.h"
 
@@ -64,6 +67,25 @@ bool UserModel::ShowInterstitialAd() const {
     int64_t position = cycle == 0 ? m_GameTimes : static_cast<int64_t>(m_GameTimes) % cycle;
     if (position == 0) position = cycle;
     return position <= shows;
+}
+
+} // namespace game
+
+namespace game {
+
+void UserModel::InitByNet(const GameInfoData& gid) {
+    const std::string& text = gid.CrateTime();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        m_CrateTime = DateTime::Now();
+        return;
+    }
+    if (std::optional<DateTime> parsed = DateTime::Parse(text)) {
+        m_CrateTime = *parsed;
+        return;
+    }
+    // A record from elsewhere must not stop the login: keep going with the current time.
+    engine::Log::Warn("the player record's CrateTime \"{}\" is not a date-time; using the current time", text);
+    m_CrateTime = DateTime::Now();
 }
 
 } // namespace game

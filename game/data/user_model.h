@@ -6,6 +6,8 @@
 
 namespace game {
 
+class GameInfoData;
+
 class UserModel final : public Singleton<UserModel> {
 public:
     /// How often the no-network dialog has been shown since the last successful start-up (stored).
@@ -32,6 +34,9 @@ public:
 
     /// An interstitial has just been shown.
     void SetInterstitialAdTimeSetCD();
+    /// Takes the record's creation time from the server's copy of the player record (memory only):
+    /// the current time when the record has none, or one that does not read as a date-time.
+    void InitByNet(const GameInfoData& gid);
     /// A rewarded video has just been shown.
     void SetVideoTime();
     /// Whether the pacing allows an interstitial now: both cooldowns over, and this game among the

@@ -28,7 +28,7 @@ struct SimInputEvent {
     engine::Vector2 position{};
     bool hasPosition = false;
     bool value = true;
-    std::string button; ///< object name (or path) of the UI button to click
+    std::string button{}; ///< object name (or path) of the UI button to click
 };
 
 class SimInput {

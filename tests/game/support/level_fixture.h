@@ -32,7 +32,7 @@ struct LevelRow {
 
 struct LevelOptions {
     /// A level table; empty: the shipped one.
-    std::string table;
+    std::string table{};
     int level = 1;
     int hero = 1;
     /// UserModel.GameTimes before the scene opens (the scene adds one; a multiple of 3 after

@@ -4,6 +4,7 @@
 #include "game/actors/move_component.h"
 #include "game/core/climb_level_data.h"
 #include "game/data/player_model.h"
+#include "game/world/branch_list.h"
 #include "game/world/branch_manager.h"
 #include "game/world/climb_manager.h"
 #include "game/world/game_manager.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace app {
 
@@ -28,11 +28,10 @@ constexpr int kLookAhead = 40;          // taps simulated ahead
 std::vector<std::pair<float, float>> BranchRhythm() {
     std::vector<std::pair<float, float>> out;
     const int level = game::GameManager::Instance().GetCurrentLevelID();
-    std::stringstream list(game::ClimbLevelData("ClimbLevelData.txt").GetBranchData(std::to_string(level)));
-    std::vector<float> numbers;
-    for (std::string piece; std::getline(list, piece, ',');) numbers.push_back(std::stof(piece));
-    for (size_t i = 0; i + 2 < numbers.size(); i += 3)
-        out.emplace_back(numbers[i + 1], 2.0f * std::max(0.0f, std::ceil(numbers[i + 2])));
+    const std::string list = game::ClimbLevelData("ClimbLevelData.txt").GetBranchData(std::to_string(level));
+    game::ForEachBranch(list, level, [&](const game::BranchTriple& b) {
+        out.emplace_back(b.delay, 2.0f * std::max(0.0f, std::ceil(b.times)));
+    });
     return out;
 }
 } // namespace

@@ -57,13 +57,20 @@ void AddSimOptions(CLI::App& sub, SimOptions& o) {
     sub.add_option("--config", o.config, "pillarclimb.toml with the server URLs and keys");
 }
 
+namespace {
+// Makes `file` the configuration and reads it at once, so that a bad file is reported up front.
+void UseConfig(const std::string& file) {
+    game::NetConfig::SetFile(file);
+    game::NetConfig::Current();
+}
+} // namespace
+
 void AddConfigOption(CLI::App& app) {
     app.add_option_function<std::string>(
            "--config",
            [](const std::string& file) {
                try {
-                   game::NetConfig::SetFile(file);
-                   game::NetConfig::Current();
+                   UseConfig(file);
                } catch (const game::ConfigError& e) {
                    throw CLI::ValidationError("--config", e.what());
                }
@@ -173,8 +180,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     h.assetsDir = o.assetsDir;
     if (!o.config.empty()) {
         try {
-            game::NetConfig::SetFile(o.config);
-            game::NetConfig::Current();
+            UseConfig(o.config);
         } catch (const game::ConfigError& e) {
             throw BadOption(e.what());
         }

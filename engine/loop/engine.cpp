@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/error.h"
+#include "engine/base/json_file.h"
 #include "engine/base/log.h"
 #include "engine/object/component_registry.h"
 #include "engine/object/template.h"
@@ -20,8 +21,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -31,15 +30,8 @@ Engine* g_current = nullptr;
 
 CollisionLayers ReadLayers(const std::filesystem::path& assetsDir) {
     const std::filesystem::path file = assetsDir / "Settings" / "physics.json";
-    std::ifstream in(file);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return CollisionLayers::FromJson(Json::parse(text.str()), file.string());
-    } catch (const Json::parse_error& e) {
-        throw EngineError(file.string() + ": not valid JSON: " + e.what());
-    }
+    const std::optional<Json> doc = ReadJsonFile(file);
+    return doc ? CollisionLayers::FromJson(*doc, file.string()) : CollisionLayers{};
 }
 
 // Every subsystem that reads "the current engine" must point at this one before anything of it

@@ -1,13 +1,12 @@
 #include "engine/object/object_builder.h"
 
 #include "engine/base/error.h"
+#include "engine/base/json_file.h"
 #include "engine/object/component_registry.h"
 #include "engine/object/template.h"
 #include "engine/object/world.h"
 #include "engine/physics/physics_world.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -170,15 +169,9 @@ GameObject* ObjectBuilder::BuildTemplate(const Template& t, Transform* parent,
 }
 
 std::shared_ptr<Template> Template::FromFile(const std::filesystem::path& file, std::string path) {
-    std::ifstream in(file);
-    if (!in) return nullptr;
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return std::make_shared<Template>(std::move(path), file, Json::parse(text.str()));
-    } catch (const Json::parse_error& e) {
-        throw TemplateError(file.string() + ": not valid JSON: " + e.what());
-    }
+    std::optional<Json> doc = ReadJsonFile<TemplateError>(file);
+    if (!doc) return nullptr;
+    return std::make_shared<Template>(std::move(path), file, std::move(*doc));
 }
 
 GameObject* GameObject::Instantiate(const Template& original, Vector3 position, float rotation,

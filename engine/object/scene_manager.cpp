@@ -1,14 +1,12 @@
 #include "engine/object/scene_manager.h"
 
 #include "engine/base/error.h"
-#include "engine/base/json.h"
+#include "engine/base/json_file.h"
 #include "engine/base/log.h"
 #include "engine/loop/engine.h"
 #include "engine/object/object_builder.h"
 #include "engine/object/world.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -28,16 +26,8 @@ void SceneLoader::ApplyPendingLoad() {
 
 void SceneLoader::LoadNow(const std::string& name) {
     const std::filesystem::path file = m_scenesDir / (name + ".json");
-    std::ifstream in(file);
-    if (!in) throw EngineError("no scene file " + file.string());
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw TemplateError(file.string() + ": not valid JSON: " + e.what());
-    }
+    const std::optional<Json> doc = ReadJsonFile<TemplateError>(file);
+    if (!doc) throw EngineError("no scene file " + file.string());
 
     std::vector<ObjRef> leaving;
     for (Transform* root : m_world.roots())
@@ -46,7 +36,7 @@ void SceneLoader::LoadNow(const std::string& name) {
         if (GameObject* o = obj.Get()) m_world.DestroyImmediate(o);
 
     m_active = name;
-    ObjectBuilder::BuildScene(doc, file.string());
+    ObjectBuilder::BuildScene(*doc, file.string());
     for (auto& listener : onSceneLoaded) listener(name);
 }
 

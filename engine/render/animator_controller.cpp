@@ -1,10 +1,9 @@
 #include "engine/render/animator_controller.h"
 
 #include "engine/base/error.h"
+#include "engine/base/json_file.h"
 #include "engine/res/resources.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -39,17 +38,9 @@ SheetInfo ReadSheet(const Json& j, SheetInfo inherited, const std::string& file)
 
 std::shared_ptr<AnimatorController> AnimatorController::FromFile(const std::filesystem::path& file,
                                                                  const std::string& path) {
-    std::ifstream in(file);
-    if (!in) return nullptr;
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw EngineError(file.string() + ": not valid JSON: " + e.what());
-    }
-    auto controller = FromJson(doc, file.string());
+    std::optional<Json> doc = ReadJsonFile(file);
+    if (!doc) return nullptr;
+    auto controller = FromJson(*doc, file.string());
     controller->m_path = path;
     return controller;
 }

@@ -23,12 +23,6 @@ using game::PlayerState;
 
 namespace {
 
-std::string Quiet(int height = 40, const std::string& branches = "1,100,0") {
-    return LevelFixture::Table({{height, 0, branches}});
-}
-
-void PlaceClimber(LevelFixture& level, float y) { level.climber()->transform().SetPosition({-0.6f, y, 0}); }
-
 // Puts the bird (an obstacle) over the climber; the contact comes in the next frame.
 engine::ObjRef BirdOnTheClimber(LevelFixture& level) {
     engine::GameObject* bird = level.climb().bird();
@@ -38,9 +32,9 @@ engine::ObjRef BirdOnTheClimber(LevelFixture& level) {
 
 TEST(Hits, ObstacleWithLivesLeftKnocksTheClimberAwayAndRevivesItWhereItWasHit) {
     // A branch at y = 9.3 close to the hit, one far above at y = 59.7.
-    LevelFixture level({.table = Quiet(40, "5,100,0,20,100,0"), .lives = 3});
+    LevelFixture level({.table = LevelFixture::QuietTable(40, 0, "5,100,0,20,100,0"), .lives = 3});
     level.RunUntilPlaying();
-    PlaceClimber(level, 9);
+    level.PlaceClimber(9);
     level.app().Step();
     const engine::Vector3 hitAt = level.climber()->transform().position();
     const engine::ObjRef bird = BirdOnTheClimber(level);
@@ -79,9 +73,9 @@ TEST(Hits, ObstacleWithLivesLeftKnocksTheClimberAwayAndRevivesItWhereItWasHit) {
 }
 
 TEST(Hits, LastLifeLostToAnObstacleEndsTheRun) {
-    LevelFixture level({.table = Quiet(), .lives = 1});
+    LevelFixture level({.table = LevelFixture::QuietTable(40), .lives = 1});
     level.RunUntilPlaying();
-    PlaceClimber(level, 5);
+    level.PlaceClimber(5);
     BirdOnTheClimber(level);
     level.app().Step();
     auto& g = level.game();
@@ -93,9 +87,9 @@ TEST(Hits, LastLifeLostToAnObstacleEndsTheRun) {
 }
 
 TEST(Hits, MonkeysCatchCostsALifeAndSendsItBackToTheFoot) {
-    LevelFixture level({.table = Quiet(60), .lives = 2});
+    LevelFixture level({.table = LevelFixture::QuietTable(60), .lives = 2});
     level.RunUntilPlaying();
-    PlaceClimber(level, 7);
+    level.PlaceClimber(7);
     level.RunFor(0.1);
     engine::GameObject* monkey = level.monkey();
     ASSERT_NE(monkey, nullptr);
@@ -117,9 +111,9 @@ TEST(Hits, MonkeysCatchCostsALifeAndSendsItBackToTheFoot) {
 }
 
 TEST(Hits, LastLifeLostToTheMonkey) {
-    LevelFixture level({.table = Quiet(60), .lives = 1});
+    LevelFixture level({.table = LevelFixture::QuietTable(60), .lives = 1});
     level.RunUntilPlaying();
-    PlaceClimber(level, 7);
+    level.PlaceClimber(7);
     level.RunFor(0.1);
     level.monkey()->transform().SetPosition({-0.1f, 6.8f, 0});
     level.RunFor(0.05);
@@ -131,7 +125,7 @@ TEST(Hits, LastLifeLostToTheMonkey) {
 }
 
 TEST(Hits, FlyingClimberPassesThroughObstaclesAndTheMonkey) {
-    LevelFixture level({.table = Quiet(60), .lives = 1, .potatoes = 1});
+    LevelFixture level({.table = LevelFixture::QuietTable(60), .lives = 1, .potatoes = 1});
     level.RunUntilPlaying();
     game::GameManager::Instance().UsePotato();
     level.app().Step();
@@ -144,12 +138,12 @@ TEST(Hits, FlyingClimberPassesThroughObstaclesAndTheMonkey) {
 
 TEST(Hits, LuckyBoxIsCollectedWithoutHarmAlsoWhileFlying) {
     for (bool flying : {false, true}) {
-        LevelFixture level({.table = Quiet(), .gameTimes = 2, .lives = 1, .potatoes = 1});
+        LevelFixture level({.table = LevelFixture::QuietTable(40), .gameTimes = 2, .lives = 1, .potatoes = 1});
         level.RunUntilPlaying();
         if (flying) game::GameManager::Instance().UsePotato();
         const engine::ObjRef box(engine::GameObject::FindWithTag("TAG_LUCKBOX"));
         ASSERT_TRUE(box);
-        PlaceClimber(level, box->transform().position().y - 3);
+        level.PlaceClimber(box->transform().position().y - 3);
         level.RunFor(0.05);
         EXPECT_FALSE(box) << "flying " << flying;
         EXPECT_TRUE(level.climb().luckBoxCollected());
@@ -159,9 +153,9 @@ TEST(Hits, LuckyBoxIsCollectedWithoutHarmAlsoWhileFlying) {
 }
 
 TEST(Hits, LuckyBoxMakesTheResultTheLuckyBoxEventOnce) {
-    LevelFixture level({.table = Quiet(20), .gameTimes = 2, .lives = 1});
+    LevelFixture level({.table = LevelFixture::QuietTable(20), .gameTimes = 2, .lives = 1});
     level.RunUntilPlaying();
-    PlaceClimber(level, engine::GameObject::FindWithTag("TAG_LUCKBOX")->transform().position().y - 3);
+    level.PlaceClimber(engine::GameObject::FindWithTag("TAG_LUCKBOX")->transform().position().y - 3);
     level.RunFor(0.05);
     ASSERT_TRUE(level.climb().TryPlayerDie(1));
     level.RunFor(1.1);
@@ -176,7 +170,7 @@ TEST(Hits, LuckyBoxMakesTheResultTheLuckyBoxEventOnce) {
 }
 
 TEST(Hits, DroppedPropsNeverReachTheClimber) {
-    LevelFixture level({.table = Quiet(), .lives = 1, .bananas = 1, .stones = 1});
+    LevelFixture level({.table = LevelFixture::QuietTable(40), .lives = 1, .bananas = 1, .stones = 1});
     level.RunUntilPlaying();
     // Both are dropped at the climber's feet and fall through it.
     game::GameManager::Instance().UseBanana();
@@ -189,15 +183,15 @@ TEST(Hits, DroppedPropsNeverReachTheClimber) {
 }
 
 TEST(Follow, CameraAndSkyStayWhileTheClimberIsLowThenFollowIt) {
-    LevelFixture level({.table = Quiet()});
+    LevelFixture level({.table = LevelFixture::QuietTable(40)});
     level.RunUntilPlaying();
     engine::GameObject* camera = engine::GameObject::Find("Main Camera");
     engine::GameObject* sky = engine::GameObject::Find("Background");
-    PlaceClimber(level, -3);
+    level.PlaceClimber(-3);
     level.app().Step();
     EXPECT_EQ(camera->transform().position().y, 0);
     EXPECT_EQ(sky->transform().position().y, 0);
-    PlaceClimber(level, 20);
+    level.PlaceClimber(20);
     level.app().Step();
     EXPECT_EQ(camera->transform().position().y, 20);
     EXPECT_NEAR(sky->transform().position().y, 20 * level.climb().GetBackgroundMovePercent(), 1e-4);
@@ -206,9 +200,9 @@ TEST(Follow, CameraAndSkyStayWhileTheClimberIsLowThenFollowIt) {
 }
 
 TEST(Follow, CameraHoldsStillWhileTheClimberIsKnockedAway) {
-    LevelFixture level({.table = Quiet(), .lives = 2});
+    LevelFixture level({.table = LevelFixture::QuietTable(40), .lives = 2});
     level.RunUntilPlaying();
-    PlaceClimber(level, 10);
+    level.PlaceClimber(10);
     level.app().Step();
     BirdOnTheClimber(level);
     level.app().Step();
@@ -221,15 +215,15 @@ TEST(Follow, CameraHoldsStillWhileTheClimberIsKnockedAway) {
 }
 
 TEST(Follow, ViewStopsAtThePillarTop) {
-    LevelFixture level({.table = Quiet(8)});
+    LevelFixture level({.table = LevelFixture::QuietTable(8)});
     level.RunUntilPlaying();
-    PlaceClimber(level, level.climb().GetCurHeight() - 12); // the win, and the jump onto the top
+    level.PlaceClimber(level.climb().GetCurHeight() - 12); // the win, and the jump onto the top
     level.RunFor(1);
     engine::GameObject* camera = engine::GameObject::Find("Main Camera");
     const float y = camera->transform().position().y;
     EXPECT_NEAR(y, level.climb().GetCurHeight() - 4, 1e-4);
     for (float above : {0.0f, 2.0f}) {
-        PlaceClimber(level, level.climb().GetCurHeight() + above);
+        level.PlaceClimber(level.climb().GetCurHeight() + above);
         level.app().Step();
         EXPECT_EQ(camera->transform().position().y, y);
     }

@@ -19,11 +19,6 @@ using game::MonkeyState;
 
 namespace {
 
-std::string Quiet(int height = 40) { return LevelFixture::Table({{height, 0, "1,100,0"}}); }
-
-// The climber moved to a height (as if it had climbed there) with the run going.
-void PlaceClimber(LevelFixture& level, float y) { level.climber()->transform().SetPosition({-0.6f, y, 0}); }
-
 game::MonkeyController& Monkey(LevelFixture& level) {
     engine::GameObject* m = level.monkey();
     if (!m) throw std::logic_error("no monkey");
@@ -33,18 +28,18 @@ game::MonkeyController& Monkey(LevelFixture& level) {
 // Runs until the monkey has been made and set going.
 void BringTheMonkey(LevelFixture& level, float climberY = 7) {
     level.RunUntilPlaying();
-    PlaceClimber(level, climberY);
+    level.PlaceClimber(climberY);
     level.RunFor(0.1);
     ASSERT_NE(level.monkey(), nullptr);
 }
 
 TEST(Monkey, ComesOnceTheClimberIsFiveMetresUp) {
-    LevelFixture level({.table = Quiet()});
+    LevelFixture level({.table = LevelFixture::QuietTable(40)});
     level.RunUntilPlaying();
-    PlaceClimber(level, -9.6f + 15.75f); // exactly five metres: not yet
+    level.PlaceClimber(-9.6f + 15.75f); // exactly five metres: not yet
     level.RunFor(0.5);
     EXPECT_EQ(level.monkey(), nullptr);
-    PlaceClimber(level, -9.6f + 15.76f);
+    level.PlaceClimber(-9.6f + 15.76f);
     level.RunFor(0.05);
     ASSERT_NE(level.monkey(), nullptr);
     const engine::Vector3 at = level.monkey()->transform().position();
@@ -64,11 +59,11 @@ struct SpeedCase {
 class MonkeySpeeds : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(MonkeySpeeds, StepLengthFollowsTheDistanceToTheClimber) {
-    LevelFixture level({.table = Quiet(60)});
+    LevelFixture level({.table = LevelFixture::QuietTable(60)});
     BringTheMonkey(level);
     Monkey(level).moveComponent()->SetPlaying(false); // hold it still at a known height
     level.monkey()->transform().SetPosition({-0.1f, 0, 0});
-    PlaceClimber(level, GetParam().distance);
+    level.PlaceClimber(GetParam().distance);
     level.app().Step();
     EXPECT_FLOAT_EQ(Monkey(level).moveComponent()->GetSpeed(), GetParam().speed);
 }
@@ -78,12 +73,12 @@ INSTANTIATE_TEST_SUITE_P(Distances, MonkeySpeeds,
                                            SpeedCase{40, 0.6f}, SpeedCase{47.25f, 1.8f}, SpeedCase{60, 1.8f}));
 
 TEST(Monkey, ChattersOnceASecondOnlyWhenNearButNotOnTheClimber) {
-    LevelFixture level({.table = Quiet(60)});
+    LevelFixture level({.table = LevelFixture::QuietTable(60)});
     BringTheMonkey(level);
     auto hold = [&](float distance) {
         Monkey(level).moveComponent()->SetPlaying(false);
         level.monkey()->transform().SetPosition({-0.1f, 20 - distance, 0});
-        PlaceClimber(level, 20);
+        level.PlaceClimber(20);
         const int before = level.CountSound("ui_monkey_climb");
         level.RunFor(3.05);
         return level.CountSound("ui_monkey_climb") - before;
@@ -94,7 +89,7 @@ TEST(Monkey, ChattersOnceASecondOnlyWhenNearButNotOnTheClimber) {
 }
 
 TEST(Monkey, StoneDropsItThreeUnitsAndItClimbsAgainFourSecondsLater) {
-    LevelFixture level({.table = Quiet(60)});
+    LevelFixture level({.table = LevelFixture::QuietTable(60)});
     BringTheMonkey(level);
     auto& m = Monkey(level);
     const float before = level.monkey()->transform().position().y;
@@ -110,7 +105,7 @@ TEST(Monkey, StoneDropsItThreeUnitsAndItClimbsAgainFourSecondsLater) {
 }
 
 TEST(Monkey, BananaThenStoneTheBananasEndCutsTheStunShort) {
-    LevelFixture level({.table = Quiet(60)});
+    LevelFixture level({.table = LevelFixture::QuietTable(60)});
     BringTheMonkey(level);
     auto& m = Monkey(level);
     m.Play(MonkeyState::Eat);
@@ -129,7 +124,7 @@ TEST(Monkey, BananaThenStoneTheBananasEndCutsTheStunShort) {
 }
 
 TEST(Monkey, DroppedBananaFallsToTheMonkeyAndFeedsIt) {
-    LevelFixture level({.table = Quiet(60), .bananas = 1});
+    LevelFixture level({.table = LevelFixture::QuietTable(60), .bananas = 1});
     BringTheMonkey(level, 10);
     ASSERT_TRUE(game::GameManager::Instance().UseBanana());
     EXPECT_EQ(level.CountSound("item_drop"), 1);
@@ -143,7 +138,7 @@ TEST(Monkey, DroppedBananaFallsToTheMonkeyAndFeedsIt) {
 }
 
 TEST(Monkey, DroppedStoneStunsItOnceWithinTwoUnits) {
-    LevelFixture level({.table = Quiet(60), .stones = 1});
+    LevelFixture level({.table = LevelFixture::QuietTable(60), .stones = 1});
     BringTheMonkey(level, 10);
     ASSERT_TRUE(game::GameManager::Instance().UseStone());
     const engine::ObjRef stone(engine::GameObject::FindWithTag("TAG_STONE"));
@@ -154,7 +149,7 @@ TEST(Monkey, DroppedStoneStunsItOnceWithinTwoUnits) {
 }
 
 TEST(Monkey, PropDroppedBeforeTheMonkeyComesActsOnNothing) {
-    LevelFixture level({.table = Quiet(60), .bananas = 1});
+    LevelFixture level({.table = LevelFixture::QuietTable(60), .bananas = 1});
     level.RunUntilPlaying();
     ASSERT_TRUE(game::GameManager::Instance().UseBanana());
     const engine::ObjRef banana(engine::GameObject::FindWithTag("TAG_BANANA"));
@@ -164,12 +159,12 @@ TEST(Monkey, PropDroppedBeforeTheMonkeyComesActsOnNothing) {
 }
 
 TEST(Monkey, StopsForGoodAtItsTarget) {
-    LevelFixture level({.table = Quiet(8)});
+    LevelFixture level({.table = LevelFixture::QuietTable(8)});
     BringTheMonkey(level, 6.2f);
     auto* move = Monkey(level).moveComponent();
     // Its target (spawn height plus the pillar top) lies above the win line: let it pass the climber.
     level.climber()->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
-    PlaceClimber(level, level.climb().GetCurHeight() - 13);
+    level.PlaceClimber(level.climb().GetCurHeight() - 13);
     ASSERT_TRUE(level.app().RunUntil([&] { return move->ReachedTarget(); }, 120));
     const float at = level.monkey()->transform().position().y;
     Monkey(level).Play(MonkeyState::Move);
@@ -178,9 +173,9 @@ TEST(Monkey, StopsForGoodAtItsTarget) {
 }
 
 TEST(Monkey, StopsWhenTheClimberWinsButStillKissesOnContact) {
-    LevelFixture level({.table = Quiet(20), .lives = 3});
+    LevelFixture level({.table = LevelFixture::QuietTable(20), .lives = 3});
     BringTheMonkey(level);
-    PlaceClimber(level, level.climb().GetCurHeight() - 12);
+    level.PlaceClimber(level.climb().GetCurHeight() - 12);
     level.app().Step();
     EXPECT_EQ(Monkey(level).GetCurState(), MonkeyState::None);
     const float y = level.monkey()->transform().position().y;
@@ -189,7 +184,7 @@ TEST(Monkey, StopsWhenTheClimberWinsButStillKissesOnContact) {
 }
 
 TEST(MoveComponent, StopsInTheFirstFrameWithinOneStepOfItsTarget) {
-    LevelFixture level({.table = Quiet()});
+    LevelFixture level({.table = LevelFixture::QuietTable(40)});
     engine::GameObject* mover = engine::GameObject::Create("mover");
     auto* move = mover->AddComponent<game::MoveComponent>();
     level.app().Step();
@@ -207,7 +202,7 @@ TEST(MoveComponent, StopsInTheFirstFrameWithinOneStepOfItsTarget) {
 }
 
 TEST(MoveComponent, FrozenStepResumesFromWhereItStopped) {
-    LevelFixture level({.table = Quiet()});
+    LevelFixture level({.table = LevelFixture::QuietTable(40)});
     engine::GameObject* mover = engine::GameObject::Create("mover");
     auto* move = mover->AddComponent<game::MoveComponent>();
     level.app().Step();

@@ -24,11 +24,8 @@ namespace {
 
 constexpr float kStep = 0.65f; // the climbers' step length on their templates
 
-// A level without branches in the way (one far up that never strikes), no bird.
-std::string Quiet(int height = 15, int bird = 0) { return LevelFixture::Table({{height, bird, "1,100,0"}}); }
-
 TEST(Countdown, ThreeCountsAndGoASecondApartThenStartGameAndTheRunATenthLater) {
-    LevelFixture level({.table = Quiet()});
+    LevelFixture level({.table = LevelFixture::QuietTable(15)});
     auto& g = level.game();
     level.Tap(); // during the countdown: no step
     level.RunFor(4.0 - 1.0 / 60 - 1e-6);
@@ -53,7 +50,7 @@ TEST(Countdown, ThreeCountsAndGoASecondApartThenStartGameAndTheRunATenthLater) {
 }
 
 TEST(Countdown, StandsStillWhileTimeIsFrozen) {
-    LevelFixture level({.table = Quiet()});
+    LevelFixture level({.table = LevelFixture::QuietTable(15)});
     engine::Time::SetTimeScale(0);
     level.RunFor(10);
     EXPECT_EQ(level.game().CountEvents("StartGame"), 0);
@@ -64,7 +61,7 @@ TEST(Countdown, StandsStillWhileTimeIsFrozen) {
 }
 
 TEST(Climbing, OneTapLiftsOneStepInAFifthOfASecondHalfwayAtATenth) {
-    LevelFixture level({.table = Quiet()});
+    LevelFixture level({.table = LevelFixture::QuietTable(15)});
     level.RunUntilPlaying();
     const float y0 = level.ClimberY();
     level.Tap();
@@ -78,7 +75,7 @@ TEST(Climbing, OneTapLiftsOneStepInAFifthOfASecondHalfwayAtATenth) {
 }
 
 TEST(Climbing, FastTapsNeverClimbFasterThanOneStepPerFifthOfASecond) {
-    LevelFixture level({.table = Quiet(30)});
+    LevelFixture level({.table = LevelFixture::QuietTable(30)});
     level.RunUntilPlaying();
     const float y0 = level.ClimberY();
     for (int i = 0; i < 20; ++i) {
@@ -92,7 +89,7 @@ TEST(Climbing, FastTapsNeverClimbFasterThanOneStepPerFifthOfASecond) {
 }
 
 TEST(Climbing, FlightLastsTwoSecondsThenOneOrdinaryStep) {
-    LevelFixture level({.table = Quiet(40), .potatoes = 1});
+    LevelFixture level({.table = LevelFixture::QuietTable(40), .potatoes = 1});
     level.RunUntilPlaying();
     const float y0 = level.ClimberY();
     const float usedAt = engine::Time::time();
@@ -112,7 +109,7 @@ TEST(Climbing, FlightLastsTwoSecondsThenOneOrdinaryStep) {
 }
 
 TEST(Climbing, TapEndsTheFlightAtOnceAndTheFlightTimeIsStillNoted) {
-    LevelFixture level({.table = Quiet(40), .potatoes = 1});
+    LevelFixture level({.table = LevelFixture::QuietTable(40), .potatoes = 1});
     level.RunUntilPlaying();
     game::GameManager::Instance().UsePotato();
     level.RunFor(0.5);
@@ -139,7 +136,7 @@ double ClimbToTheTop(LevelFixture& level) {
 }
 
 TEST(RunEnd, WinLineStopsTheRunAndTheClimberJumpsOntoThePillar) {
-    LevelFixture level({.table = Quiet(8)});
+    LevelFixture level({.table = LevelFixture::QuietTable(8)});
     level.RunUntilPlaying();
     auto& g = level.game();
     ClimbToTheTop(level);
@@ -156,7 +153,7 @@ TEST(RunEnd, WinLineStopsTheRunAndTheClimberJumpsOntoThePillar) {
 }
 
 TEST(RunEnd, WonRunEndsOneAndAHalfSecondsPlusAFrameLaterWithItsResult) {
-    LevelFixture level({.table = Quiet(8)});
+    LevelFixture level({.table = LevelFixture::QuietTable(8)});
     level.RunUntilPlaying();
     auto& g = level.game();
     ClimbToTheTop(level);
@@ -174,7 +171,7 @@ TEST(RunEnd, WonRunEndsOneAndAHalfSecondsPlusAFrameLaterWithItsResult) {
 }
 
 TEST(RunEnd, LostRunEndsASecondPlusAFrameLaterAndAContinueResumesIt) {
-    LevelFixture level({.table = Quiet(20)});
+    LevelFixture level({.table = LevelFixture::QuietTable(20)});
     level.RunUntilPlaying();
     auto& g = level.game();
     for (int i = 0; i < 15; ++i) level.Tap(), level.RunFor(0.25); // above y = 0
@@ -202,7 +199,7 @@ TEST(RunEnd, LostRunEndsASecondPlusAFrameLaterAndAContinueResumesIt) {
 }
 
 TEST(RunEnd, ProgressIsNeverNegative) {
-    LevelFixture level({.table = Quiet(20)});
+    LevelFixture level({.table = LevelFixture::QuietTable(20)});
     level.RunUntilPlaying();
     ASSERT_TRUE(level.climb().TryPlayerDie(1)); // still below y = 0
     level.RunFor(1.1);
@@ -210,7 +207,7 @@ TEST(RunEnd, ProgressIsNeverNegative) {
 }
 
 TEST(RunEnd, DeathWithinASecondOfAFlightIsLogged) {
-    LevelFixture level({.table = Quiet(40), .potatoes = 1});
+    LevelFixture level({.table = LevelFixture::QuietTable(40), .potatoes = 1});
     level.RunUntilPlaying();
     game::GameManager::Instance().UsePotato();
     level.RunFor(2.5); // flight over at 2 s
@@ -229,7 +226,7 @@ TEST(RunEnd, DeathWithinASecondOfAFlightIsLogged) {
 }
 
 TEST(Progress, HeroAndMonkeyProgressAreWrittenEveryFrame) {
-    LevelFixture level({.table = Quiet(20)});
+    LevelFixture level({.table = LevelFixture::QuietTable(20)});
     level.RunUntilPlaying();
     for (int i = 0; i < 4; ++i) level.Tap(), level.RunFor(0.21);
     auto& gm = game::GameManager::Instance();

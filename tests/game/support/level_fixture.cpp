@@ -42,6 +42,10 @@ std::string LevelFixture::Table(const std::vector<LevelRow>& rows) {
     return text;
 }
 
+std::string LevelFixture::QuietTable(int height, int bird, const std::string& branches) {
+    return Table({{height, bird, branches}});
+}
+
 void LevelFixture::Load() {
     auto& levels = game::LevelModel::Instance();
     while (levels.CurrentLevel().ID() < m_options.level) {
@@ -70,6 +74,7 @@ game::ClimbManager& LevelFixture::climb() const {
 engine::GameObject* LevelFixture::climber() const { return climb().GetPlayer(); }
 game::PlayerController& LevelFixture::player() const { return *climber()->GetComponent<game::PlayerController>(); }
 float LevelFixture::ClimberY() const { return climber()->transform().position().y; }
+void LevelFixture::PlaceClimber(float y) { climber()->transform().SetPosition({-0.6f, y, 0}); }
 engine::GameObject* LevelFixture::monkey() const { return climb().monkey(); }
 
 void LevelFixture::Tap() {

@@ -53,6 +53,8 @@ public:
 
     /// A table with one section per row (levels 1..n) and the unplayed last section.
     static std::string Table(const std::vector<LevelRow>& rows);
+    /// One level of `height` metres whose only branch sits at the foot and never strikes.
+    static std::string QuietTable(int height, int bird = 0, const std::string& branches = "1,100,0");
 
     GameApp& game() { return m_game; }
     engine::HeadlessApp& app() { return m_game.app(); }
@@ -63,6 +65,8 @@ public:
     engine::GameObject* climber() const;
     game::PlayerController& player() const;
     float ClimberY() const;
+    /// Puts the climber at height `y` in its column, as if it had climbed there.
+    void PlaceClimber(float y);
     engine::GameObject* monkey() const;
     /// A press and release in the middle of the screen, seen by the next frame.
     void Tap();

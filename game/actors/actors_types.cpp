@@ -10,6 +10,7 @@
 #include "game/actors/rotate.h"
 #include "game/actors/screen_touch.h"
 #include "game/actors/stone_controller.h"
+#include "game/actors/strike_collider.h"
 #include "game/actors/tap_to_climb.h"
 
 #include "engine/object/component_registry.h"
@@ -31,6 +32,7 @@ void RegisterActorTypes() {
     r.Register<PropMoveComponent>("PropMoveComponent");
     r.Register<FalldownComponent>("FalldownComponent");
     r.Register<Rotate>("Rotate");
+    r.Register<StrikeCollider>("StrikeCollider");
 }
 
 } // namespace game

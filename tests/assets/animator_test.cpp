@@ -126,16 +126,26 @@ TEST_F(AnimatorFiles, ClimberClipsFitTheStepAndTheFlip) {
     }
 }
 
-TEST_F(AnimatorFiles, BranchAttackLastsTwoSecondsAndHoldsItsLastFrame) {
+// One strike is "Attack" (growing, winding up, whipping down), "Strike" (across the climber's
+// column) and "Retract", one after another: two seconds in all, holding the last frame.
+TEST_F(AnimatorFiles, BranchStrikeLastsTwoSecondsInThreeStatesAndHoldsItsLastFrame) {
     engine::Animator* a = Make("Anim/Branch");
-    const engine::AnimatorState* attack = a->controller->Find("Attack");
-    ASSERT_NE(attack, nullptr);
-    EXPECT_NEAR(Seconds(*attack), 2.0, 0.05);
-    EXPECT_FALSE(attack->loop);
+    double total = 0;
+    std::string state = "Attack";
+    for (const char* expected : {"Attack", "Strike", "Retract"}) {
+        const engine::AnimatorState* s = a->controller->Find(expected);
+        ASSERT_NE(s, nullptr) << expected;
+        EXPECT_EQ(state, expected);
+        EXPECT_FALSE(s->loop) << expected;
+        total += Seconds(*s);
+        state = s->then;
+    }
+    EXPECT_TRUE(state.empty()) << "the retract holds";
+    EXPECT_NEAR(total, 2.0, 1e-6);
     a->SetTrigger("Attack");
     app.RunFor(2.2);
-    EXPECT_EQ(a->currentState(), "Attack");
-    EXPECT_EQ(a->currentFrame(), int(attack->frames.size()) - 1);
+    EXPECT_EQ(a->currentState(), "Retract");
+    EXPECT_EQ(a->currentFrame(), int(a->controller->Find("Retract")->frames.size()) - 1);
 }
 
 TEST_F(AnimatorFiles, BirdFlapsInALoop) {
@@ -169,21 +179,23 @@ Ink InkIn(const PngImage& sheet, const engine::Sprite& sprite, double x0, double
     return ink;
 }
 
-// The branch stands at x 0.6 and the climber's body spans about x -1.4..0.2: the strike must cross
-// it between one and 1.55 seconds into the attack, and nothing may reach it before the whip.
-TEST_F(AnimatorFiles, BranchCrossesTheClimbersColumnOnlyAfterItsWindUp) {
+// The branch stands at x 0.6; the climber's body spans about x -1.5..0 at the branch's height
+// while it is in the branch's way. The collider (the band 0.3 above and below the branch's base)
+// is live only in "Strike": every frame of that state must lie across the column, and no frame of
+// the others may reach into it further than a leaf's tip.
+TEST_F(AnimatorFiles, BranchLiesAcrossTheClimbersColumnExactlyWhileItStrikes) {
     const auto c = Load("Anim/Branch");
     ASSERT_TRUE(c);
-    const engine::AnimatorState& attack = *c->Find("Attack");
-    const PngImage sheet = PngImage::Load(attack.frames.front().texture->file());
+    const PngImage sheet = PngImage::Load(c->Find("Attack")->frames.front().texture->file());
     const double branchX = 0.6;
-    for (size_t i = 0; i < attack.frames.size(); ++i) {
-        const double t = i / attack.fps;
-        const Ink ink = InkIn(sheet, attack.frames[i], -1.2 - branchX, -0.2 - branchX, -0.8, 0.8);
-        if (t < 0.85) {
-            EXPECT_EQ(ink.count, 0) << "the branch reaches the climber " << t << " s in, before its whip";
-        } else if (t >= 1.0 && t < 1.55) {
-            EXPECT_GT(ink.count, 400) << "the branch misses the climber " << t << " s in";
+    for (const char* state : {"Attack", "Strike", "Retract"}) {
+        const engine::AnimatorState& s = *c->Find(state);
+        for (size_t i = 0; i < s.frames.size(); ++i) {
+            const Ink ink = InkIn(sheet, s.frames[i], -1.5 - branchX, 0 - branchX, -0.3, 0.3);
+            if (std::string(state) == "Strike")
+                EXPECT_GT(ink.count, 1500) << state << " " << i << ": the branch misses the climber's column";
+            else
+                EXPECT_LT(ink.count, 100) << state << " " << i << ": the branch is drawn across the column";
         }
     }
 }

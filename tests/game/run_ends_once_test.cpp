@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using gametest::LevelFixture;
 
 namespace {
@@ -131,6 +133,10 @@ struct LostAt {
     float belowTheWinLine; ///< where the climber is hit
     float pro;             ///< negative: pro of that height
 };
+
+void PrintTo(const LostAt& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LostRunResult : public ::testing::TestWithParam<LostAt> {};
 

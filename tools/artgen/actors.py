@@ -286,11 +286,14 @@ BRANCH_FRAMES = [
     (1.0, -12, 1, None), (1.0, -16, 2, None),                             # winds up, trembling
     (1.0, 45, 0, -16), (1.0, 100, 0, 45),                                 # the whip across the column
     (1.0, 112, 3, None), (1.0, 92, 0, None), (1.0, 100, 2, None),         # overshoot and quiver
-    (0.65, 60, 0, None), (0.3, 30, 0, None),                              # pulls back into the stump
+    (0.55, 40, 0, None), (0.3, 25, 0, None),                              # pulls back, clear of the column
 ]
-# 2 s at 20 fps: grow 0-0.4 s, wind up 0.4-0.9 s, whip 0.9-1.0 s, strike 1.0-1.6 s, retract 1.6-2.0 s
-BRANCH_ATTACK = [0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4, 3, 4, 5, 6, 7, 7, 8, 9, 8, 9, 8, 9, 9, 9,
-                 10, 10, 10, 10, 11, 11, 11, 11, 11, 11]
+# 2 s at 20 fps, in three states that follow one another: "Attack" grows out of the stump (0-0.4 s),
+# winds up (0.4-0.9 s) and whips down (0.9-0.95 s); "Strike" lies across the climber's column
+# (0.95-1.5 s), the only time the branch's collider is live; "Retract" pulls back and holds.
+BRANCH_ATTACK = [0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4, 3, 4, 5]
+BRANCH_STRIKE = [6, 7, 7, 8, 9, 8, 9, 8, 9, 9, 9]
+BRANCH_RETRACT = [10, 10, 10, 10, 11, 11, 11, 11, 11, 11]
 
 
 def branch_limb(length, tremble):
@@ -378,7 +381,9 @@ def branch_animator():
         "default": "Rest",
         "states": {
             "Rest": {"frames": [0], "fps": 1},
-            "Attack": {"frames": BRANCH_ATTACK, "fps": 20, "loop": False},
+            "Attack": {"frames": BRANCH_ATTACK, "fps": 20, "loop": False, "then": "Strike"},
+            "Strike": {"frames": BRANCH_STRIKE, "fps": 20, "loop": False, "then": "Retract"},
+            "Retract": {"frames": BRANCH_RETRACT, "fps": 20, "loop": False},
         },
         "transitions": [{"trigger": "Attack", "to": "Attack"}],
     }

@@ -116,7 +116,7 @@ void SceneMockup::Draw(const View& view, double x, double y, double scale) {
         const double by = (metre + 1) * kMetre - kHalfHeight;
         Sprite(items, 5, dir + "img_shuzhi" + set, {}, 0.5, by, 0, 0.5);
         if (metre == 3) {
-            const Frame f = AnimFrame("Anim/Branch", "Attack", 19);
+            const Frame f = AnimFrame("Anim/Branch", "Strike", 0);
             Sprite(items, 6, f.sheet, f.rect, 0.6, by, f.pivotX, f.pivotY);
         }
     }

@@ -153,6 +153,40 @@ TEST(RulerDigits, TenDigitsThatStayInsideTheirCells) {
     }
 }
 
+// A ruler number stands on its metre mark (units digit at x 3.2, tens half a unit left, both from
+// the mark's bottom edge; the mark reaches from the right edge 2.7 units left): no digit is cut by
+// the mark's line, none reaches left past the mark, and the two digits of a number keep apart.
+TEST(RulerNumbers, StandOnTheirMarkWithinItsLength) {
+    const PngImage strip = PngImage::Load(Built(Scenery("img_biaochi"), ".png"));
+    const PngImage mark = PngImage::Load(Built(Scenery("img_mishu"), ".png"));
+    int markLeft = mark.width();
+    for (int x = 0; x < mark.width() && markLeft == mark.width(); ++x)
+        for (int y = 0; y < mark.height(); ++y)
+            if (mark.At(x, y).a > 128) markLeft = x;
+    // World pixels right of the view's right edge (all negative); the mark's bottom edge is row 0.
+    const int markLeftPx = markLeft - mark.width();
+    struct Columns {
+        int left = 10000, right = -1;
+    };
+    Columns digit[10];
+    for (int d = 0; d < 10; ++d)
+        for (int x = 0; x < 56; ++x)
+            for (int row = 0; row < strip.height(); ++row) {
+                if (strip.At(d * 56 + x, strip.height() - 1 - row).a <= 128) continue;
+                ASSERT_GE(row, mark.height() + 2)
+                    << "digit " << d << " reaches into the mark's line at row " << row;
+                digit[d].left = std::min(digit[d].left, x);
+                digit[d].right = std::max(digit[d].right, x);
+            }
+    const int unitsAt = -220, tensAt = -270; // x 3.2 and 2.7
+    for (int n = 10; n < 100; ++n) {
+        const Columns& tens = digit[n / 10];
+        const Columns& units = digit[n % 10];
+        EXPECT_GE(tensAt + tens.left, markLeftPx + 4) << n << ": the tens digit overhangs the mark";
+        EXPECT_GE((unitsAt + units.left) - (tensAt + tens.right), 3) << n << ": the digits run together";
+    }
+}
+
 TEST(MetreMark, IsRightAligned) {
     const PngImage mark = PngImage::Load(Built(Scenery("img_mishu"), ".png"));
     int rightInk = 0;

@@ -628,15 +628,21 @@ def metre_mark():
     return svg
 
 
-DIGIT_W, DIGIT_H = 56, 66
+DIGIT_W, DIGIT_H = 56, 92
+DIGIT_BASE = MARK_H + 6  # clear rows under the digits: a number stands on its metre mark, never in it
 
 
 def digit_strip():
-    """Ten digits 0..9, 56 px each, left to right: white with a dark outline, readable on any bark."""
+    """Ten digits 0..9, 56 px each, left to right: white with a dark outline, readable on any bark.
+
+    The strip's pivot is its bottom left, at the mark's bottom edge: the digits stand DIGIT_BASE px
+    higher, on top of the mark's line.
+    """
     svg = Svg(DIGIT_W * 10, DIGIT_H, "img_biaochi: ruler digits 0-9, 56 px each, pivot bottom left")
+    glyph_h = DIGIT_H - DIGIT_BASE - 16
     for d in range(10):
         ox = d * DIGIT_W
-        strokes = digit_paths(d, ox + 13, 8, DIGIT_W - 26, DIGIT_H - 16)
+        strokes = digit_paths(d, ox + 15, 8, DIGIT_W - 28, glyph_h)
         svg.add(path(strokes, fill="none", stroke=OUTLINE, stroke_width=15, stroke_linecap="round",
                      stroke_linejoin="round"))
         svg.add(path(strokes, fill="none", stroke="#ffffff", stroke_width=7.5, stroke_linecap="round",

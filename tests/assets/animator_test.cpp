@@ -200,19 +200,50 @@ TEST_F(AnimatorFiles, BranchLiesAcrossTheClimbersColumnExactlyWhileItStrikes) {
     }
 }
 
-// Climber and monkey stand with their feet 2 units above their pivot: on the base ground at the
-// start and, after the victory flip to (3.2, top - 4), on the cut face of the top piece.
-TEST_F(AnimatorFiles, ActorsStandTwoUnitsAboveTheirPivot) {
+// Climbing actors are drawn around their origin, which the camera follows: their feet hang 1.2
+// units below it (on the base ground at the start, where the origin is 2 units above the bottom of
+// the view), and nothing of a climbing frame reaches higher above it than the feet hang below, so
+// that the view shows at least as much above the climber as below. The monkey hangs like the
+// climber, so that its kiss and its catch keep their places.
+TEST_F(AnimatorFiles, ClimbingActorsHangAroundTheirOrigin) {
     for (const char* name : {"Anim/Climber1", "Anim/Climber2", "Anim/Monkey"}) {
         const auto c = Load(name);
         ASSERT_TRUE(c);
         const PngImage sheet = PngImage::Load(c->Find("Idle")->frames.front().texture->file());
-        for (const char* state : {"Idle", "Move", "MoveB", "Victory"}) {
+        for (const char* state : {"Idle", "Move", "MoveB", "Fly"}) {
             const engine::AnimatorState* s = c->Find(state);
             if (!s) continue;
-            const Ink ink = InkIn(sheet, s->frames.front(), -5, 5, -5, 10);
-            EXPECT_NEAR(ink.minY, 2.0, 0.2) << name << " " << state << ": feet at " << ink.minY;
+            for (size_t i = 0; i < s->frames.size(); ++i) {
+                const Ink ink = InkIn(sheet, s->frames[i], -5, 5, -5, 10);
+                if (std::string(state) != "Fly") {
+                    EXPECT_NEAR(ink.minY, -1.2, 0.15)
+                        << name << " " << state << " " << i << ": feet at " << ink.minY;
+                }
+                EXPECT_LE(ink.maxY, -ink.minY) << name << " " << state << " " << i << ": reaches " << ink.maxY
+                                               << " above the origin, hangs " << -ink.minY << " below";
+            }
         }
+    }
+}
+
+// The flip rises from the climbing pose to the victory pose, which stands 2 units above its origin,
+// in steps no bigger than the tween's own (8 units and more in 0.7 s): no jump at either end.
+TEST_F(AnimatorFiles, VictoryFlipRisesFromTheClimbToThePose) {
+    for (const char* name : {"Anim/Climber1", "Anim/Climber2"}) {
+        const auto c = Load(name);
+        ASSERT_TRUE(c);
+        const PngImage sheet = PngImage::Load(c->Find("Idle")->frames.front().texture->file());
+        auto middle = [&](const engine::Sprite& frame) {
+            const Ink ink = InkIn(sheet, frame, -5, 5, -5, 10);
+            return (ink.minY + ink.maxY) / 2;
+        };
+        const engine::AnimatorState& flip = *c->Find("Flip");
+        const engine::AnimatorState& victory = *c->Find("Victory");
+        EXPECT_NEAR(InkIn(sheet, victory.frames.front(), -5, 5, -5, 10).minY, 2.0, 0.2) << name;
+        EXPECT_NEAR(middle(flip.frames.front()), middle(c->Find("Move")->frames.front()), 0.3) << name;
+        EXPECT_NEAR(middle(flip.frames.back()), middle(victory.frames.front()), 0.3) << name;
+        for (size_t i = 1; i < flip.frames.size(); ++i)
+            EXPECT_LT(middle(flip.frames[i]) - middle(flip.frames[i - 1]), 0.8) << name << " flip " << i;
     }
 }
 

@@ -15,7 +15,7 @@ from svg import Rng, Svg, circle, ellipse, group, line, path, polygon, rect, smo
 METRE = 315
 TRUNK_EDGE_WORLD = -0.15
 VIEW_RIGHT = 5.4
-GROUND_UP = 360  # base-ground surface, px above the bottom of the view (where the actors stand)
+GROUND_UP = 80  # base-ground surface, px above the bottom of the view: the feet of the actors at the start
 
 
 def edge_px(width):
@@ -546,46 +546,41 @@ def _tiny_flower(x, y, col):
                  [circle(x, y, 3, fill="#ffb020")])
 
 
-BASE_W, BASE_H = 1080, 420
+BASE_W, BASE_H = 1080, 140
 
 
 def baseground():
-    """The meadow at the foot of the pillar, one texture for every mood; its surface is GROUND_UP px up."""
+    """The strip of meadow at the foot of the pillar, one texture for every mood; its surface is
+    GROUND_UP px up, and grass blades stand above it."""
     b = BASE
     W, H = BASE_W, BASE_H
     svg = Svg(W, H, "baseground: the meadow at the foot of the pillar (every mood)")
     surface = H - GROUND_UP
-    pts = [(x, surface + 7 * math.sin(x / 97.0) + 4 * math.sin(x / 41.0 + 1)) for x in range(-30, W + 31, 30)]
+    pts = [(x, surface + 5 * math.sin(x / 97.0) + 3 * math.sin(x / 41.0 + 1)) for x in range(-30, W + 31, 30)]
     top = smooth_open(pts)
-    bank = svg.linear("bank", [(0, b["grass_light"]), (0.12, b["grass"]), (0.6, b["grass_dark"]), (1, "#17301b")],
+    bank = svg.linear("bank", [(0, b["grass_light"]), (0.25, b["grass"]), (0.75, b["grass_dark"]), (1, "#17301b")],
                       x1=0, y1=surface, x2=0, y2=H, units="userSpaceOnUse")
     svg.add(path(top + f" L{W + 30},{H + 10} L-30,{H + 10} Z", fill=bank))
     rng = Rng(77)
     # darker tufts and clover in the bank
-    for i in range(40):
+    for i in range(30):
         x = rng.uniform(0, W)
-        y = rng.uniform(surface + 40, H - 10)
-        h = rng.uniform(14, 26)
-        svg.add(path(f"M{f(x - 9)},{f(y)} Q{f(x - 3)},{f(y - h * 0.6)} {f(x)},{f(y - h)} Q{f(x + 3)},{f(y - h * 0.6)} "
-                     f"{f(x + 9)},{f(y)} Z", fill=b["grass_dark"], fill_opacity=0.7))
-    for i in range(9):
+        y = rng.uniform(surface + 22, H - 4)
+        h = rng.uniform(10, 18)
+        svg.add(path(f"M{f(x - 7)},{f(y)} Q{f(x - 2)},{f(y - h * 0.6)} {f(x)},{f(y - h)} Q{f(x + 2)},{f(y - h * 0.6)} "
+                     f"{f(x + 7)},{f(y)} Z", fill=b["grass_dark"], fill_opacity=0.7))
+    for i in range(5):
         x = rng.uniform(20, W - 20)
-        y = rng.uniform(surface + 90, H - 40)
-        r = rng.uniform(12, 22)
-        svg.add(ellipse(x, y, r * 1.3, r, fill=b["stone"], stroke="#3d3a36", stroke_width=4))
+        y = rng.uniform(surface + 40, H - 16)
+        r = rng.uniform(9, 14)
+        svg.add(ellipse(x, y, r * 1.3, r, fill=b["stone"], stroke="#3d3a36", stroke_width=3))
         svg.add(ellipse(x - r * 0.3, y - r * 0.35, r * 0.5, r * 0.25, fill=b["stone_light"], fill_opacity=0.8))
-    for i in range(14):
+    for i in range(12):
         x = rng.uniform(10, W - 10)
-        y = rng.uniform(surface + 30, H - 30)
+        y = rng.uniform(surface + 18, H - 12)
         col = rng.choice(["#e8e4d8", "#e8c24a", "#e899b0", "#a99ae0"])
-        svg.add(group([circle(x + dx, y + dy, 5, fill=col, stroke="#2c4a24", stroke_width=1.5)
-                       for dx, dy in [(-5, 0), (5, 0), (0, -5), (0, 5)]] + [circle(x, y, 3.5, fill="#ffb020")]))
-    # bushes along the bottom edge
-    for i, x in enumerate(range(-40, W + 80, 120)):
-        r = 50 + (i * 29 % 24)
-        cy = H + 10
-        svg.add(group([circle(x, cy - r * 0.4, r, fill="#1f3d22"), circle(x + r * 0.7, cy - r * 0.1, r * 0.7, fill="#1f3d22"),
-                       circle(x - r * 0.3, cy - r * 0.75, r * 0.45, fill="#2e5a2c", fill_opacity=0.9)]))
+        svg.add(group([circle(x + dx, y + dy, 4, fill=col, stroke="#2c4a24", stroke_width=1.5)
+                       for dx, dy in [(-4, 0), (4, 0), (0, -4), (0, 4)]] + [circle(x, y, 3, fill="#ffb020")]))
     blades = []
     for i, x in enumerate(range(-10, W + 20, 20)):
         y = _y_on(pts, x)

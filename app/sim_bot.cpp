@@ -129,8 +129,9 @@ void SimBot::WatchBird(double now, engine::Vector3 bird, float maxX) {
 
 // Whether a climber standing at `y` from now on meets the bird on its way across the climber's column.
 bool SimBot::BirdInTheWay(double now, float climberX, float y) const {
-    constexpr float kReach = 1.3f; // half the bird's width and the climber's, and some room
-    constexpr float kHalf = 0.7f;  // half the bird's height, and some room
+    constexpr float kRoom = 0.25f;
+    const float kReach = m_birdRadius + 0.6f + kRoom; // the bird's reach and the climber's half width
+    const float kHalf = m_birdRadius + kRoom;
     constexpr double kSoon = 3.0;  // a crossing further off than this is not yet a reason to wait
     if (!m_birdFlying) return false;
     auto timeAt = [&](float x) { // when the bird's centre passes x
@@ -181,6 +182,7 @@ void SimBot::Act(engine::HeadlessApp& app) {
     // What the bird does to a climber that steps now, and to one that stays.
     bool birdAhead = false, birdHere = false;
     if (engine::GameObject* bird = climb->bird()) {
+        if (auto* body = bird->GetComponent<engine::CircleCollider2D>()) m_birdRadius = body->radius;
         WatchBird(now, bird->transform().position(), 5.4f);
         m_climberX = player->transform().position().x;
         birdAhead = BirdInTheWay(now, m_climberX, y + step);

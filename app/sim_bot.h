@@ -53,6 +53,7 @@ private:
     bool m_birdFlying = false;
     double m_birdStart = 0;
     float m_birdFromX = 0, m_birdFromY = 0, m_birdSpan = 27;
+    float m_birdRadius = 0.45f; // the bird's collider
 };
 
 } // namespace app

@@ -252,12 +252,16 @@ def monkey_animator():
 
 
 # --- bird -----------------------------------------------------------------------------------------
-BIRD_W, BIRD_H = 150, 110
+# Drawn larger than the sketch it is made from, in a green that no sky or bark of the three sets has,
+# and ringed in white, so that it stands out at noon, at dusk and at night.
+BIRD_W, BIRD_H = 240, 190
+BIRD_SCALE = 1.25
+BIRD_HALO = 14  # px of white ring around the outline
 
 
 def bird_body(wing_angle, blink=False):
-    """A chubby bird flying to the left; the wing turns about its shoulder."""
-    body_col, belly, wing_col = "#ff6b3d", "#ffe3b8", "#e0482a"
+    """A chubby bird flying to the left, in its 150 x 110 sketch box; the wing turns about its shoulder."""
+    body_col, belly, wing_col = "#52d64a", "#fff3b0", "#23a03c"
     parts = [
         path("M112,56 L146,40 L140,58 L148,70 L112,66 Z", fill=wing_col, stroke=OUTLINE, stroke_width=4,
              stroke_linejoin="round"),
@@ -281,10 +285,24 @@ def bird_body(wing_angle, blink=False):
     return parts
 
 
+def bird_halo(wing_angle):
+    """The bird's silhouette grown by BIRD_HALO px, in white: drawn under the bird."""
+    white = dict(fill="#ffffff", stroke="#ffffff", stroke_width=2 * BIRD_HALO, stroke_linejoin="round",
+                 stroke_linecap="round")
+    wing = path("M0,0 C-8,-30 20,-52 44,-44 C36,-34 40,-22 30,-16 C36,-10 30,0 0,0 Z", **white)
+    return [path("M112,56 L146,40 L140,58 L148,70 L112,66 Z", **white), ellipse(82, 62, 44, 34, **white),
+            circle(50, 50, 29, **white), path("M24,46 L4,56 L24,64 Z", **white),
+            path("M76,94 l-4,10 M88,94 l-2,10", **white),
+            group([wing], transform=f"translate(84,52) rotate({f(wing_angle)})")]
+
+
 def bird_sheet():
-    sheet = Sheet("Actors/bird_sheet", BIRD_W, BIRD_H, 4, 4, "bird_sheet: flying left, 4 flap frames")
+    sheet = Sheet("Actors/bird_sheet", BIRD_W, BIRD_H, 4, 4, "bird_sheet: flying left, 4 flap frames, ringed in white")
+    ox = (BIRD_W - 150 * BIRD_SCALE) / 2
+    oy = (BIRD_H - 110 * BIRD_SCALE) / 2
     for i, (a, bob) in enumerate([(-40, 2), (-5, 0), (55, -2), (-5, 0)]):
-        sheet.put(i, [group(bird_body(a, blink=(i == 3)), transform=f"translate(0,{bob})")], f"flap {i}")
+        drawn = [group(bird_halo(a), opacity=0.92)] + bird_body(a, blink=(i == 3))
+        sheet.put(i, [group(drawn, transform=f"translate({f(ox)},{f(oy + bob)}) scale({BIRD_SCALE})")], f"flap {i}")
     return sheet
 
 

@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "game/actors/breathing.h"
 #include "game/actors/dead_component.h"
 #include "game/actors/falldown_component.h"
 #include "game/actors/monkey_controller.h"
@@ -33,6 +34,7 @@ void RegisterActorTypes() {
     r.Register<FalldownComponent>("FalldownComponent");
     r.Register<Rotate>("Rotate");
     r.Register<StrikeCollider>("StrikeCollider");
+    r.Register<Breathing>("Breathing");
 }
 
 } // namespace game

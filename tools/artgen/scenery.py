@@ -591,6 +591,35 @@ def baseground():
     return svg
 
 
+# --- drifting scenery: a cloud for the sky, a leaf (a firefly at night) falling past the trunk -------
+CLOUD_W, CLOUD_H = 340, 210
+
+
+def drift_cloud(set_id):
+    """A loose cloud that slides across the sky in front of the painted one; pivot at its centre."""
+    s = SETS[set_id]
+    svg = Svg(CLOUD_W, CLOUD_H, f"cloud{set_id}: a drifting cloud, {s['name']}")
+    svg.add(_cloud(CLOUD_W / 2, CLOUD_H / 2, 1.2, s, flat=set_id != 1))
+    return svg
+
+
+LEAF_W, LEAF_H = 72, 72
+
+
+def drift_leaf(set_id):
+    """A leaf of the set's colours, or at night a firefly's glow; pivot at its centre."""
+    s = SETS[set_id]
+    svg = Svg(LEAF_W, LEAF_H, f"leaf{set_id}: a leaf floating down, {s['name']}")
+    cx, cy = LEAF_W / 2, LEAF_H / 2
+    if set_id == 3:
+        glow = svg.radial("firefly", [(0, ("#fff7a8", 1.0)), (0.25, ("#f4ff8a", 0.7)), (1, ("#d8ff6a", 0))])
+        svg.add(circle(cx, cy, 34, fill=glow))
+        svg.add(circle(cx, cy, 6, fill="#fffbd0"))
+    else:
+        svg.add(leaf(cx - 26, cy + 6, 54, -20, s["leaf_light"], s["leaf_dark"], width_ratio=0.5))
+    return svg
+
+
 # --- branch stump, metre mark, digits ----------------------------------------------------------
 def stump(set_id):
     """A knot-hole burl on the trunk face; the attacking branch shoots out of its left end."""
@@ -662,6 +691,8 @@ def build(out):
         put(f"ClimbSceneTextures/bg{i}_ground", ground(i))
         put(f"ClimbSceneTextures/bg{i}_sky", sky(i))
         put(f"ClimbSceneTextures/img_shuzhi{i}", stump(i))
+        put(f"ClimbSceneTextures/cloud{i}", drift_cloud(i))
+        put(f"ClimbSceneTextures/leaf{i}", drift_leaf(i))
     put("ClimbSceneTextures/baseground", baseground())
     put("ClimbSceneTextures/img_mishu", metre_mark())
     put("ClimbSceneTextures/img_biaochi", digit_strip())

@@ -28,6 +28,7 @@ private:
         engine::ObjRef object;
         float low = 0, high = 0; ///< climber heights at which it is in the branch's way
         float pause = 0, strikeTime = 0;
+        double hitFrom = 0, hitTo = 2; ///< seconds into each strike during which it can hit
         bool shown = false;
         double since = 0; ///< when it was last shown or hidden
         bool safeUntilKnown = false;

@@ -2,6 +2,7 @@
 
 #include "game/actors/monkey_controller.h"
 #include "game/actors/move_component.h"
+#include "game/actors/strike_collider.h"
 #include "game/core/climb_level_data.h"
 #include "game/data/player_model.h"
 #include "game/world/branch_list.h"
@@ -11,6 +12,7 @@
 
 #include "engine/backend/headless/headless_app.h"
 #include "engine/physics/collider.h"
+#include "engine/render/animator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +25,27 @@ constexpr float kSkin = 0.15f;         // units kept clear of a branch: shapes t
 constexpr float kMonkeyTooClose = 4.0f; // units below the climber at which a prop is dropped
 constexpr float kFlight = 6.5f;         // about how far the potato carries the climber
 constexpr int kLookAhead = 40;          // taps simulated ahead
+
+constexpr double kStrike = 2.0;         // seconds of one strike
+
+// When in each strike a branch can hit, as a player learns it by watching: from the moment its
+// picture lies across the climber's column (the animator's live state) until it pulls back.
+void HitWindow(const engine::GameObject& branch, double& from, double& to) {
+    from = 0, to = kStrike;
+    const auto* live = branch.GetComponent<game::StrikeCollider>();
+    const auto* animator = branch.GetComponentInChildren<engine::Animator>(true);
+    if (!live || !animator || !animator->controller) return;
+    double at = 0;
+    for (const engine::AnimatorState* s = animator->controller->Find("Attack"); s;
+         s = s->then.empty() ? nullptr : animator->controller->Find(s->then)) {
+        const double length = s->fps > 0 ? s->frames.size() / s->fps : 0;
+        if (s->name == live->liveState()) {
+            from = at, to = at + length;
+            return;
+        }
+        at += length;
+    }
+}
 
 // The pause and strike time of each branch of the current level, in table order.
 std::vector<std::pair<float, float>> BranchRhythm() {
@@ -60,6 +83,7 @@ void SimBot::Learn(double now) {
             b.high = y + offset + half - m_climberLow + kSkin;
             b.pause = rhythm[i].first;
             b.strikeTime = rhythm[i].second;
+            HitWindow(*o, b.hitFrom, b.hitTo);
             b.since = m_sceneStart; // every branch starts with its pause when the level is built
             m_branches.push_back(b);
         }
@@ -74,7 +98,8 @@ void SimBot::Learn(double now) {
     }
 }
 
-// Whether the branch is out at any moment of [from, to], following its rhythm from what was seen.
+// Whether the branch can hit at any moment of [from, to], following its rhythm from what was seen:
+// it is out for its strikes back to back, and each strike hits only while it lies across.
 bool SimBot::BranchOut(const Branch& b, double from, double to) const {
     if (!b.object) return false; // removed
     if (b.strikeTime <= 0) return false;
@@ -82,7 +107,8 @@ bool SimBot::BranchOut(const Branch& b, double from, double to) const {
     bool shown = b.shown;
     for (int i = 0; i < 100 && t <= to; ++i) {
         const double end = t + (shown ? b.strikeTime : b.pause);
-        if (shown && end >= from && t <= to) return true;
+        for (double strike = t; shown && strike < end - 1e-6; strike += kStrike)
+            if (strike + b.hitTo >= from && strike + b.hitFrom <= to) return true;
         t = end;
         shown = !shown;
     }
@@ -129,8 +155,9 @@ void SimBot::WatchBird(double now, engine::Vector3 bird, float maxX) {
 
 // Whether a climber standing at `y` from now on meets the bird on its way across the climber's column.
 bool SimBot::BirdInTheWay(double now, float climberX, float y) const {
-    constexpr float kReach = 1.3f; // half the bird's width and the climber's, and some room
-    constexpr float kHalf = 0.7f;  // half the bird's height, and some room
+    constexpr float kRoom = 0.25f;
+    const float kReach = m_birdRadius + 0.6f + kRoom; // the bird's reach and the climber's half width
+    const float kHalf = m_birdRadius + kRoom;
     constexpr double kSoon = 3.0;  // a crossing further off than this is not yet a reason to wait
     if (!m_birdFlying) return false;
     auto timeAt = [&](float x) { // when the bird's centre passes x
@@ -181,6 +208,7 @@ void SimBot::Act(engine::HeadlessApp& app) {
     // What the bird does to a climber that steps now, and to one that stays.
     bool birdAhead = false, birdHere = false;
     if (engine::GameObject* bird = climb->bird()) {
+        if (auto* body = bird->GetComponent<engine::CircleCollider2D>()) m_birdRadius = body->radius;
         WatchBird(now, bird->transform().position(), 5.4f);
         m_climberX = player->transform().position().x;
         birdAhead = BirdInTheWay(now, m_climberX, y + step);
@@ -196,8 +224,10 @@ void SimBot::Act(engine::HeadlessApp& app) {
     const bool birdComing = m_birdFlying && (birdAhead || birdHere);
     const bool entering = !inAWay && InABranchsWay(y + step);
     bool tap = !branchAhead && !birdAhead && !(entering && birdComing);
-    // Staying is no better (a branch's way, or the bird's): climb on if the branches allow it.
-    if (!tap && (branchHere || birdHere || inAWay)) tap = !branchAhead;
+    // Once on a branch's way it goes on: standing there only waits for the strike. In the bird's
+    // way (or a strike's) it climbs on if the branches allow it.
+    if (!tap && inAWay) tap = true;
+    if (!tap && (branchHere || birdHere)) tap = !branchAhead;
     if (!tap) {
         // A stretch of several branches ahead: fly past it when a potato is at hand.
         int ahead = 0;

@@ -28,6 +28,7 @@ private:
         engine::ObjRef object;
         float low = 0, high = 0; ///< climber heights at which it is in the branch's way
         float pause = 0, strikeTime = 0;
+        double hitFrom = 0, hitTo = 2; ///< seconds into each strike during which it can hit
         bool shown = false;
         double since = 0; ///< when it was last shown or hidden
         bool safeUntilKnown = false;
@@ -53,6 +54,7 @@ private:
     bool m_birdFlying = false;
     double m_birdStart = 0;
     float m_birdFromX = 0, m_birdFromY = 0, m_birdSpan = 27;
+    float m_birdRadius = 0.45f; // the bird's collider
 };
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "game/actors/breathing.h"
 #include "game/actors/dead_component.h"
 #include "game/actors/falldown_component.h"
 #include "game/actors/monkey_controller.h"
@@ -10,6 +11,7 @@
 #include "game/actors/rotate.h"
 #include "game/actors/screen_touch.h"
 #include "game/actors/stone_controller.h"
+#include "game/actors/strike_collider.h"
 #include "game/actors/tap_to_climb.h"
 
 #include "engine/object/component_registry.h"
@@ -31,6 +33,8 @@ void RegisterActorTypes() {
     r.Register<PropMoveComponent>("PropMoveComponent");
     r.Register<FalldownComponent>("FalldownComponent");
     r.Register<Rotate>("Rotate");
+    r.Register<StrikeCollider>("StrikeCollider");
+    r.Register<Breathing>("Breathing");
 }
 
 } // namespace game

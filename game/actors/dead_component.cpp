@@ -16,14 +16,17 @@
 
 namespace game {
 
-void DeadComponent::Fields(engine::FieldList& f) { f.Add("m_hitTemplate", &DeadComponent::m_hitTemplate); }
+void DeadComponent::Fields(engine::FieldList& f) {
+    f.Add("m_hitTemplate", &DeadComponent::m_hitTemplate);
+}
 
 void DeadComponent::Start() {
     m_isDead = false;
     m_isPlaying = false;
     if (!m_hitTemplate) return;
     const engine::Vector3 at = transform()->position() + engine::Vector3{0, kEffectHeight, 0};
-    engine::GameObject* effect = engine::GameObject::Instantiate(*m_hitTemplate, at, 0, transform()->parent());
+    engine::GameObject* effect =
+        engine::GameObject::Instantiate(*m_hitTemplate, at, 0, transform()->parent());
     effect->SetActive(false);
     m_hitEffect = effect;
 }
@@ -48,16 +51,20 @@ void DeadComponent::OnTriggerEnter2D(engine::Collider2D* other) {
         return;
     }
     if (gameObject()->CompareTag(kTagPlayer)) {
-        if (auto* player = GetComponent<PlayerController>(); player && player->GetCurState() == PlayerState::Fly)
+        if (auto* player = GetComponent<PlayerController>();
+            player && player->GetCurState() == PlayerState::Fly)
             return; // the flying climber cannot be hurt
     }
+    // Once the run has been won or lost, nothing hurts the climber until a continue resumes it.
+    if (climb->IsRunOver()) return;
 
     m_isDead = true;
     engine::Log::Debug("hit by {}", otherObj->name());
 
     if (otherObj->CompareTag(kTagMonkey)) {
         SoundManager::Instance().PlayAudio("vo_player_death");
-        if (auto* monkeyAnimator = otherObj->GetComponentInChildren<engine::Animator>()) monkeyAnimator->SetTrigger("Kiss");
+        if (auto* monkeyAnimator = otherObj->GetComponentInChildren<engine::Animator>())
+            monkeyAnimator->SetTrigger("Kiss");
         climb->SetPlayerDiePos(transform()->position());
         if (!climb->TryPlayerDie(ClimbManager::kDieByMonkey)) StartRoutine(_Revive());
         return;
@@ -71,13 +78,17 @@ void DeadComponent::OnTriggerEnter2D(engine::Collider2D* other) {
         if (auto* player = GetComponent<PlayerController>()) player->Play(PlayerState::Dead);
     const bool lost = climb->TryPlayerDie(ClimbManager::kDieByObstacle);
     engine::GameObject::Destroy(otherObj);
-    if (BranchManager* branches = BranchManager::GetInstance()) branches->RemoveBranchs(transform()->position());
+    if (BranchManager* branches = BranchManager::GetInstance())
+        branches->RemoveBranchs(transform()->position());
     if (!lost) StartRoutine(_Revive());
 }
 
 engine::Routine DeadComponent::_Revive() {
     co_await engine::WaitSeconds{kReviveDelay};
-    ClimbManager::GetInstance()->ContinueGame();
+    // Another hit may have taken the last life meanwhile: a run that is over is not revived.
+    ClimbManager* climb = ClimbManager::GetInstance();
+    if (!climb || climb->IsRunOver()) co_return;
+    climb->ContinueGame();
 }
 
 } // namespace game

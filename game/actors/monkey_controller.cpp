@@ -1,6 +1,7 @@
 #include "game/actors/monkey_controller.h"
 
 #include "game/actors/move_component.h"
+#include "game/actors/player_controller.h"
 #include "game/actors/sound_manager.h"
 #include "game/actors/tags.h"
 #include "game/world/climb_manager.h"
@@ -17,11 +18,16 @@ namespace game {
 namespace {
 const char* StateName(MonkeyState s) {
     switch (s) {
-    case MonkeyState::None: return "None";
-    case MonkeyState::Move: return "Move";
-    case MonkeyState::Kiss: return "Kiss";
-    case MonkeyState::Eat: return "Eat";
-    case MonkeyState::Dizzy: return "Dizzy";
+    case MonkeyState::None:
+        return "None";
+    case MonkeyState::Move:
+        return "Move";
+    case MonkeyState::Kiss:
+        return "Kiss";
+    case MonkeyState::Eat:
+        return "Eat";
+    case MonkeyState::Dizzy:
+        return "Dizzy";
     }
     return "?";
 }
@@ -48,10 +54,17 @@ void MonkeyController::Play(MonkeyState state) {
         m_moveComponent->MoveUp();
         m_moveComponent->SetPlaying(true);
         break;
-    case MonkeyState::Kiss: StartRoutine(_Kiss()); break;
-    case MonkeyState::Eat: StartRoutine(_Eat()); break;
-    case MonkeyState::Dizzy: StartRoutine(_Dizzy()); break;
-    case MonkeyState::None: break;
+    case MonkeyState::Kiss:
+        StartRoutine(_Kiss());
+        break;
+    case MonkeyState::Eat:
+        StartRoutine(_Eat());
+        break;
+    case MonkeyState::Dizzy:
+        StartRoutine(_Dizzy());
+        break;
+    case MonkeyState::None:
+        break;
     }
 }
 
@@ -60,20 +73,37 @@ void MonkeyController::_StopOtherState(MonkeyState goingToPlayState) {
     if (goingToPlayState == m_curState || m_curState == MonkeyState::Kiss || m_curState == MonkeyState::Eat ||
         m_curState == MonkeyState::Dizzy)
         return;
-    if (m_curState == MonkeyState::Move) m_moveComponent->SetPlaying(false);
-    else if (m_curState == MonkeyState::None) engine::Log::Debug("m_curState:{}", StateName(m_curState));
+    if (m_curState == MonkeyState::Move)
+        m_moveComponent->SetPlaying(false);
+    else if (m_curState == MonkeyState::None)
+        engine::Log::Debug("m_curState:{}", StateName(m_curState));
 }
 
-MoveComponent* MonkeyController::moveComponent() const { return m_moveComponent.Get(); }
-void MonkeyController::SetTargetPos(engine::Vector3 pos) { m_moveComponent->SetTargetPos(pos); }
-void MonkeyController::SetIsAuto(bool isAuto) { m_moveComponent->SetIsAuto(isAuto); }
-void MonkeyController::SetSpeed(float speed) { m_moveComponent->SetSpeed(speed); }
+MoveComponent* MonkeyController::moveComponent() const {
+    return m_moveComponent.Get();
+}
+void MonkeyController::SetTargetPos(engine::Vector3 pos) {
+    m_moveComponent->SetTargetPos(pos);
+}
+void MonkeyController::SetIsAuto(bool isAuto) {
+    m_moveComponent->SetIsAuto(isAuto);
+}
+void MonkeyController::SetSpeed(float speed) {
+    m_moveComponent->SetSpeed(speed);
+}
 
 void MonkeyController::OnTriggerEnter2D(engine::Collider2D* other) {
     engine::GameObject* o = other->gameObject();
-    if (o->CompareTag(kTagPlayer)) Play(MonkeyState::Kiss);
-    else if (o->CompareTag(kTagBanana)) Play(MonkeyState::Eat);
-    else if (o->CompareTag(kTagStone)) Play(MonkeyState::Dizzy);
+    if (o->CompareTag(kTagPlayer)) {
+        // The flying climber passes the monkey without effect: no kiss that would hold it for 100 s.
+        if (const auto* player = o->GetComponent<PlayerController>();
+            player && player->GetCurState() == PlayerState::Fly)
+            return;
+        Play(MonkeyState::Kiss);
+    } else if (o->CompareTag(kTagBanana))
+        Play(MonkeyState::Eat);
+    else if (o->CompareTag(kTagStone))
+        Play(MonkeyState::Dizzy);
 }
 
 engine::Routine MonkeyController::_Kiss() {

@@ -2,14 +2,17 @@
 // Fits the main camera to the screen: the view is always 10.8 units wide, and as high as the
 // screen's aspect ratio gives.
 
+#include "game/core/game_config.h"
+
 #include "engine/object/component.h"
 
 namespace game {
 
 class CameraAdapter final : public engine::Component {
 public:
-    static constexpr float C_PPU = 100;
-    static constexpr float C_FIX_WIDTH = 10.8f;
+    static constexpr float C_PPU = GameConfig::C_PPU;
+    /// The visible width in world units: the design screen's width (10.8).
+    static constexpr float C_FIX_WIDTH = static_cast<float>(GameConfig::C_DESIGN_WIDTH) / C_PPU;
 
     static CameraAdapter* GetInstance() { return s_instance; }
 

@@ -34,9 +34,9 @@
 namespace game {
 
 namespace {
-constexpr float kDigitWidth = 56;      // pixels of one digit in the ruler strip
-constexpr float kNumberX = -2.2f;      // ruler numbers, left of the pillar's right edge
-constexpr float kTensOffset = -0.5f;   // the tens digit half a unit left of the units digit
+constexpr float kDigitWidth = 56;    // pixels of one digit in the ruler strip
+constexpr float kNumberX = -2.2f;    // ruler numbers, left of the pillar's right edge
+constexpr float kTensOffset = -0.5f; // the tens digit half a unit left of the units digit
 constexpr float kBottomFirstMark = 5.41f;
 constexpr float kMonkeyNear = 10 * kMetre;
 constexpr float kMonkeyFar = 15 * kMetre;
@@ -75,9 +75,12 @@ void ClimbManager::Start() {
 
 void ClimbManager::_InitData() {
     const int level = GameManager::Instance().GetCurrentLevelID();
-    if (level <= 4) m_indexEnv = 1;
-    else if (level <= 9) m_indexEnv = 2;
-    else if (level <= 14) m_indexEnv = 3;
+    if (level <= 4)
+        m_indexEnv = 1;
+    else if (level <= 9)
+        m_indexEnv = 2;
+    else if (level <= 14)
+        m_indexEnv = 3;
     else {
         // From level 15 on a level keeps the set it was first given.
         const std::string key = "s_c_" + std::to_string(level);
@@ -114,7 +117,9 @@ void ClimbManager::_InitUI() {
     if (GameManager::Instance().SpawnLuckyBox()) _CreateLuckBox();
 }
 
-void ClimbManager::_CreateNum() { m_textureNum = scenery::LoadTexture("ClimbSceneTextures/img_biaochi"); }
+void ClimbManager::_CreateNum() {
+    m_textureNum = scenery::LoadTexture("ClimbSceneTextures/img_biaochi");
+}
 
 void ClimbManager::_CreateGround() {
     auto texture = scenery::LoadTexture("ClimbSceneTextures/bg" + std::to_string(m_indexEnv) + "_ground");
@@ -135,10 +140,12 @@ void ClimbManager::_CreateBackground() {
     // Only the bottom strip, stretched: the plain sky below the drawn one.
     const engine::Sprite strip =
         engine::Sprite::Create(texture, {0, 0, float(texture->width()), 100}, {0.5f, 0});
-    scenery::CreateSprite("bg_1", &background->transform(), strip, Z_ORDER_BACKGROUND, {0, -m_size, 0}, {1, 10, 1});
+    scenery::CreateSprite("bg_1", &background->transform(), strip, Z_ORDER_BACKGROUND, {0, -m_size, 0},
+                          {1, 10, 1});
     m_bgHeight = strip.size().y * 10;
     const engine::Sprite whole = engine::Sprite::Create(texture, {0.5f, 0});
-    scenery::CreateSprite("bg_2", &background->transform(), whole, Z_ORDER_BACKGROUND, {0, 10 - m_size - 0.5f, 0});
+    scenery::CreateSprite("bg_2", &background->transform(), whole, Z_ORDER_BACKGROUND,
+                          {0, 10 - m_size - 0.5f, 0});
     m_bgHeight += whole.size().y;
 }
 
@@ -181,7 +188,8 @@ void ClimbManager::_CreateOnePillars(const std::string& picName, const std::stri
 void ClimbManager::_GetNumSprite(int num, engine::Vector3 pos, engine::Transform* parent) {
     const float height = static_cast<float>(m_textureNum->height());
     auto digit = [&](int d, engine::Vector3 at) {
-        const engine::Sprite s = engine::Sprite::Create(m_textureNum, {d * kDigitWidth, 0, kDigitWidth, height}, {0, 0});
+        const engine::Sprite s =
+            engine::Sprite::Create(m_textureNum, {d * kDigitWidth, 0, kDigitWidth, height}, {0, 0});
         scenery::CreateSprite("num", parent, s, Z_ORDER_NUMBER, at);
     };
     digit(num % 10, pos);
@@ -196,8 +204,8 @@ void ClimbManager::_CreatePlayer() {
     if (index >= m_playerTemplates.size() || !m_playerTemplates[index])
         throw engine::EngineError("ClimbManager has no climber template for hero " + std::to_string(hero));
     const float maxX = CameraAdapter::GetInstance()->m_maxX;
-    m_player = engine::GameObject::Instantiate(*m_playerTemplates[index], {maxX - 5.5f - 0.5f, 2 - m_size, 0}, 0,
-                                               FrontLayer());
+    m_player = engine::GameObject::Instantiate(*m_playerTemplates[index], {maxX - 5.5f - 0.5f, 2 - m_size, 0},
+                                               0, FrontLayer());
     if (engine::Camera* camera = engine::Camera::main())
         if (auto* follow = camera->GetComponent<CameraFollow>()) follow->SetTarget(m_player);
     if (engine::GameObject* background = m_background.Get())
@@ -234,12 +242,22 @@ void ClimbManager::Update() {
     _UpdateMonkeyAndProgress(); // also in the frame in which the run is won
 }
 
+float ClimbManager::ClimbedY() const {
+    const engine::GameObject* player = m_player.Get();
+    if (!player) return 0;
+    if (const auto* dead = player->GetComponent<DeadComponent>(); dead && dead->IsDead())
+        return m_playerDiePos.y;
+    return player->transform().position().y;
+}
+
+// A knock-back throws the climber 8 units up: that is no climbing, so it never wins the level.
 bool ClimbManager::_CheckWin() {
-    if (m_player->transform().position().y < m_curHeight - kWinLineBelowTop) return false;
+    if (ClimbedY() < m_curHeight - kWinLineBelowTop) return false;
     engine::Log::Debug("Win Win win!!");
     m_player->GetComponent<PlayerController>()->Play(PlayerState::Victory);
     if (MonkeyController* monkey = m_monkeyController.Get()) monkey->Play(MonkeyState::None);
     m_isPlaying = false;
+    m_isOver = true;
     Dispatcher::Instance().Notify("StopCalcTime");
     StartRoutine(_GameOver(true, 1.5f));
     return true;
@@ -249,7 +267,7 @@ void ClimbManager::_CaculateShowBird() {
     if (m_curShowBirTime >= m_showBirdTime || m_isShowingBird) return;
     const float due = static_cast<float>(m_curShowBirTime + 1) / static_cast<float>(m_showBirdTime + 2) *
                       (m_curHeight - kWinLineBelowTop);
-    if (m_player->transform().position().y < due) return;
+    if (ClimbedY() < due) return;
     StartRoutine(_ShowBird());
     ++m_curShowBirTime;
 }
@@ -276,7 +294,7 @@ engine::Routine ClimbManager::_ShowBird() {
 
 void ClimbManager::_UpdateMonkeyAndProgress() {
     GameManager& gm = GameManager::Instance();
-    const float y = m_player->transform().position().y;
+    const float y = ClimbedY();
     gm.HeroF = (m_size + y) / m_curHeight;
     engine::GameObject* monkey = m_goMonkey.Get();
     if (!m_haveCreateMonkey) {
@@ -304,7 +322,8 @@ engine::Vector3 ClimbManager::MonkeySpawn() const {
 engine::Routine ClimbManager::_WaitAndCreateMonkey() {
     co_await engine::WaitSeconds{0.01f};
     if (!m_monkeyTemplate) throw engine::EngineError("ClimbManager has no m_monkeyTemplate");
-    engine::GameObject* monkey = engine::GameObject::Instantiate(*m_monkeyTemplate, MonkeySpawn(), 0, FrontLayer());
+    engine::GameObject* monkey =
+        engine::GameObject::Instantiate(*m_monkeyTemplate, MonkeySpawn(), 0, FrontLayer());
     m_goMonkey = monkey;
     m_monkeyController = monkey->GetComponent<MonkeyController>();
     co_await engine::NextFrame{}; // its step mover starts first
@@ -316,8 +335,10 @@ engine::Routine ClimbManager::_WaitAndCreateMonkey() {
 }
 
 bool ClimbManager::TryPlayerDie(int dieType) {
+    if (m_isOver) return true;
     if (!GameManager::Instance().IsDie()) return false;
     m_isPlaying = false;
+    m_isOver = true;
     auto args = std::make_shared<PlayerDieArgs>();
     args->levelid = GameManager::Instance().GetCurrentLevelID();
     args->dieType = dieType;
@@ -341,6 +362,7 @@ void ClimbManager::ContinueGame() {
     }
     if (MonkeyController* controller = m_monkeyController.Get()) controller->SetIsAuto(true);
     m_isPlaying = true;
+    m_isOver = false;
 }
 
 engine::Routine ClimbManager::_GameOver(bool isWin, float delay) {
@@ -359,8 +381,10 @@ engine::Routine ClimbManager::_GameOver(bool isWin, float delay) {
     co_await engine::WaitSeconds{delay};
     auto over = std::make_shared<OverArgs>();
     over->isWin = isWin;
-    const float y = m_player ? m_player->transform().position().y : 0;
-    over->pro = std::max(0.0f, y / (m_curHeight - kWinLineBelowTop));
+    // A lost run reports where the climber was when it lost, not where the last hit threw it.
+    const float y = ClimbedY();
+    const float pro = std::max(0.0f, y / (m_curHeight - kWinLineBelowTop));
+    over->pro = isWin ? pro : std::min(pro, 1.0f);
     over->luckyBox = m_haveCollideLuckBox;
     over->high = y;
     gm.GameOver(over);
@@ -374,7 +398,8 @@ engine::GameObject* ClimbManager::DropProp(const std::shared_ptr<engine::Templat
     if (!prop) throw engine::EngineError("ClimbManager has no template for the prop");
     const engine::Vector3 at = m_player ? m_player->transform().position() : engine::Vector3{};
     engine::GameObject* obj = engine::GameObject::Instantiate(*prop, at, 0, FrontLayer());
-    if (auto* target = obj->GetComponent<PropTarget>()) target->SetTarget(m_goMonkey); // none before the monkey
+    if (auto* target = obj->GetComponent<PropTarget>())
+        target->SetTarget(m_goMonkey); // none before the monkey
     if (auto* move = obj->GetComponent<MoveComponent>()) move->SetPlaying(true);
     return obj;
 }
@@ -391,7 +416,8 @@ void ClimbManager::UseBanana() {
 
 void ClimbManager::UseFly() {
     SoundManager::Instance().PlayAudio("item_fly");
-    if (engine::GameObject* player = m_player.Get()) player->GetComponent<PlayerController>()->Play(PlayerState::Fly);
+    if (engine::GameObject* player = m_player.Get())
+        player->GetComponent<PlayerController>()->Play(PlayerState::Fly);
 }
 
 } // namespace game

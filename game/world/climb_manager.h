@@ -50,11 +50,17 @@ public:
     /// How far the sky follows the view: 1 - (sky height - view height) / (pillar top + half view).
     float GetBackgroundMovePercent() const;
 
-    /// Takes a life after a hit; true when that ended the game.
+    /// Takes a life after a hit; true when that ended the game. Once the run is over a hit takes
+    /// nothing and is reported as the end it came after.
     bool TryPlayerDie(int dieType);
+    /// True from the end of a run (won or lost) until a bought continue resumes it: nothing that
+    /// happens meanwhile (a late hit, a pending revival, a win check) may end the run again.
+    bool IsRunOver() const { return m_isOver; }
     void SetPlayerDiePos(engine::Vector3 pos) { m_playerDiePos = pos; }
     /// Resumes the run after a survived hit or a bought continue.
     void ContinueGame();
+    /// The height the climber has reached: where a hit found it while it is knocked away.
+    float ClimbedY() const;
     void CollideLuckBox() { m_haveCollideLuckBox = true; }
     /// Carry out a prop that GameManager has taken from the inventory.
     void UseStone();
@@ -82,7 +88,8 @@ private:
     void _CreateBottom();
     void _CreateMiddle();
     void _CreateTop();
-    void _CreateOnePillars(const std::string& picName, const std::string& name, int occpyLength, float metreOffsetY);
+    void _CreateOnePillars(const std::string& picName, const std::string& name, int occpyLength,
+                           float metreOffsetY);
     void _GetNumSprite(int num, engine::Vector3 pos, engine::Transform* parent);
     void _CreatePlayer();
     void _CreateBranchs();
@@ -117,6 +124,7 @@ private:
     engine::ObjRef m_goBanana;
     engine::ObjRef m_goBird;
     bool m_isPlaying = false;
+    bool m_isOver = false;
     float m_curHeight = 0;
     int m_intGameHeight = 0;
     float m_bgHeight = 0;

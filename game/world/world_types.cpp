@@ -5,6 +5,7 @@
 #include "game/world/climb_manager.h"
 #include "game/world/follow_target.h"
 #include "game/world/game_scene.h"
+#include "game/world/scenery_drift.h"
 
 #include "engine/object/component_registry.h"
 
@@ -19,6 +20,7 @@ void RegisterWorldTypes() {
     r.Register<ClimbManager>("ClimbManager");
     r.Register<BranchManager>("BranchManager");
     r.Register<GameScene>("GameScene");
+    r.Register<SceneryDrift>("SceneryDrift");
 }
 
 } // namespace game

@@ -126,16 +126,26 @@ TEST_F(AnimatorFiles, ClimberClipsFitTheStepAndTheFlip) {
     }
 }
 
-TEST_F(AnimatorFiles, BranchAttackLastsTwoSecondsAndHoldsItsLastFrame) {
+// One strike is "Attack" (growing, winding up, whipping down), "Strike" (across the climber's
+// column) and "Retract", one after another: two seconds in all, holding the last frame.
+TEST_F(AnimatorFiles, BranchStrikeLastsTwoSecondsInThreeStatesAndHoldsItsLastFrame) {
     engine::Animator* a = Make("Anim/Branch");
-    const engine::AnimatorState* attack = a->controller->Find("Attack");
-    ASSERT_NE(attack, nullptr);
-    EXPECT_NEAR(Seconds(*attack), 2.0, 0.05);
-    EXPECT_FALSE(attack->loop);
+    double total = 0;
+    std::string state = "Attack";
+    for (const char* expected : {"Attack", "Strike", "Retract"}) {
+        const engine::AnimatorState* s = a->controller->Find(expected);
+        ASSERT_NE(s, nullptr) << expected;
+        EXPECT_EQ(state, expected);
+        EXPECT_FALSE(s->loop) << expected;
+        total += Seconds(*s);
+        state = s->then;
+    }
+    EXPECT_TRUE(state.empty()) << "the retract holds";
+    EXPECT_NEAR(total, 2.0, 1e-6);
     a->SetTrigger("Attack");
     app.RunFor(2.2);
-    EXPECT_EQ(a->currentState(), "Attack");
-    EXPECT_EQ(a->currentFrame(), int(attack->frames.size()) - 1);
+    EXPECT_EQ(a->currentState(), "Retract");
+    EXPECT_EQ(a->currentFrame(), int(a->controller->Find("Retract")->frames.size()) - 1);
 }
 
 TEST_F(AnimatorFiles, BirdFlapsInALoop) {
@@ -169,38 +179,71 @@ Ink InkIn(const PngImage& sheet, const engine::Sprite& sprite, double x0, double
     return ink;
 }
 
-// The branch stands at x 0.6 and the climber's body spans about x -1.4..0.2: the strike must cross
-// it between one and 1.55 seconds into the attack, and nothing may reach it before the whip.
-TEST_F(AnimatorFiles, BranchCrossesTheClimbersColumnOnlyAfterItsWindUp) {
+// The branch stands at x 0.6; the climber's body spans about x -1.5..0 at the branch's height
+// while it is in the branch's way. The collider (the band 0.3 above and below the branch's base)
+// is live only in "Strike": every frame of that state must lie across the column, and no frame of
+// the others may reach into it further than a leaf's tip.
+TEST_F(AnimatorFiles, BranchLiesAcrossTheClimbersColumnExactlyWhileItStrikes) {
     const auto c = Load("Anim/Branch");
     ASSERT_TRUE(c);
-    const engine::AnimatorState& attack = *c->Find("Attack");
-    const PngImage sheet = PngImage::Load(attack.frames.front().texture->file());
+    const PngImage sheet = PngImage::Load(c->Find("Attack")->frames.front().texture->file());
     const double branchX = 0.6;
-    for (size_t i = 0; i < attack.frames.size(); ++i) {
-        const double t = i / attack.fps;
-        const Ink ink = InkIn(sheet, attack.frames[i], -1.2 - branchX, -0.2 - branchX, -0.8, 0.8);
-        if (t < 0.85) {
-            EXPECT_EQ(ink.count, 0) << "the branch reaches the climber " << t << " s in, before its whip";
-        } else if (t >= 1.0 && t < 1.55) {
-            EXPECT_GT(ink.count, 400) << "the branch misses the climber " << t << " s in";
+    for (const char* state : {"Attack", "Strike", "Retract"}) {
+        const engine::AnimatorState& s = *c->Find(state);
+        for (size_t i = 0; i < s.frames.size(); ++i) {
+            const Ink ink = InkIn(sheet, s.frames[i], -1.5 - branchX, 0 - branchX, -0.3, 0.3);
+            if (std::string(state) == "Strike")
+                EXPECT_GT(ink.count, 1500) << state << " " << i << ": the branch misses the climber's column";
+            else
+                EXPECT_LT(ink.count, 100) << state << " " << i << ": the branch is drawn across the column";
         }
     }
 }
 
-// Climber and monkey stand with their feet 2 units above their pivot: on the base ground at the
-// start and, after the victory flip to (3.2, top - 4), on the cut face of the top piece.
-TEST_F(AnimatorFiles, ActorsStandTwoUnitsAboveTheirPivot) {
+// Climbing actors are drawn around their origin, which the camera follows: their feet hang 1.2
+// units below it (on the base ground at the start, where the origin is 2 units above the bottom of
+// the view), and nothing of a climbing frame reaches higher above it than the feet hang below, so
+// that the view shows at least as much above the climber as below. The monkey hangs like the
+// climber, so that its kiss and its catch keep their places.
+TEST_F(AnimatorFiles, ClimbingActorsHangAroundTheirOrigin) {
     for (const char* name : {"Anim/Climber1", "Anim/Climber2", "Anim/Monkey"}) {
         const auto c = Load(name);
         ASSERT_TRUE(c);
         const PngImage sheet = PngImage::Load(c->Find("Idle")->frames.front().texture->file());
-        for (const char* state : {"Idle", "Move", "MoveB", "Victory"}) {
+        for (const char* state : {"Idle", "Move", "MoveB", "Fly"}) {
             const engine::AnimatorState* s = c->Find(state);
             if (!s) continue;
-            const Ink ink = InkIn(sheet, s->frames.front(), -5, 5, -5, 10);
-            EXPECT_NEAR(ink.minY, 2.0, 0.2) << name << " " << state << ": feet at " << ink.minY;
+            for (size_t i = 0; i < s->frames.size(); ++i) {
+                const Ink ink = InkIn(sheet, s->frames[i], -5, 5, -5, 10);
+                if (std::string(state) != "Fly") {
+                    EXPECT_NEAR(ink.minY, -1.2, 0.15)
+                        << name << " " << state << " " << i << ": feet at " << ink.minY;
+                }
+                EXPECT_LE(ink.maxY, -ink.minY) << name << " " << state << " " << i << ": reaches " << ink.maxY
+                                               << " above the origin, hangs " << -ink.minY << " below";
+            }
         }
+    }
+}
+
+// The flip rises from the climbing pose to the victory pose, which stands 2 units above its origin,
+// in steps no bigger than the tween's own (8 units and more in 0.7 s): no jump at either end.
+TEST_F(AnimatorFiles, VictoryFlipRisesFromTheClimbToThePose) {
+    for (const char* name : {"Anim/Climber1", "Anim/Climber2"}) {
+        const auto c = Load(name);
+        ASSERT_TRUE(c);
+        const PngImage sheet = PngImage::Load(c->Find("Idle")->frames.front().texture->file());
+        auto middle = [&](const engine::Sprite& frame) {
+            const Ink ink = InkIn(sheet, frame, -5, 5, -5, 10);
+            return (ink.minY + ink.maxY) / 2;
+        };
+        const engine::AnimatorState& flip = *c->Find("Flip");
+        const engine::AnimatorState& victory = *c->Find("Victory");
+        EXPECT_NEAR(InkIn(sheet, victory.frames.front(), -5, 5, -5, 10).minY, 2.0, 0.2) << name;
+        EXPECT_NEAR(middle(flip.frames.front()), middle(c->Find("Move")->frames.front()), 0.3) << name;
+        EXPECT_NEAR(middle(flip.frames.back()), middle(victory.frames.front()), 0.3) << name;
+        for (size_t i = 1; i < flip.frames.size(); ++i)
+            EXPECT_LT(middle(flip.frames[i]) - middle(flip.frames[i - 1]), 0.8) << name << " flip " << i;
     }
 }
 

@@ -153,6 +153,101 @@ TEST(RulerDigits, TenDigitsThatStayInsideTheirCells) {
     }
 }
 
+// A ruler number stands on its metre mark (units digit at x 3.2, tens half a unit left, both from
+// the mark's bottom edge; the mark reaches from the right edge 2.7 units left): no digit is cut by
+// the mark's line, none reaches left past the mark, and the two digits of a number keep apart.
+TEST(RulerNumbers, StandOnTheirMarkWithinItsLength) {
+    const PngImage strip = PngImage::Load(Built(Scenery("img_biaochi"), ".png"));
+    const PngImage mark = PngImage::Load(Built(Scenery("img_mishu"), ".png"));
+    int markLeft = mark.width();
+    for (int x = 0; x < mark.width() && markLeft == mark.width(); ++x)
+        for (int y = 0; y < mark.height(); ++y)
+            if (mark.At(x, y).a > 128) markLeft = x;
+    // World pixels right of the view's right edge (all negative); the mark's bottom edge is row 0.
+    const int markLeftPx = markLeft - mark.width();
+    struct Columns {
+        int left = 10000, right = -1;
+    };
+    Columns digit[10];
+    for (int d = 0; d < 10; ++d)
+        for (int x = 0; x < 56; ++x)
+            for (int row = 0; row < strip.height(); ++row) {
+                if (strip.At(d * 56 + x, strip.height() - 1 - row).a <= 128) continue;
+                ASSERT_GE(row, mark.height() + 2)
+                    << "digit " << d << " reaches into the mark's line at row " << row;
+                digit[d].left = std::min(digit[d].left, x);
+                digit[d].right = std::max(digit[d].right, x);
+            }
+    const int unitsAt = -220, tensAt = -270; // x 3.2 and 2.7
+    for (int n = 10; n < 100; ++n) {
+        const Columns& tens = digit[n / 10];
+        const Columns& units = digit[n % 10];
+        EXPECT_GE(tensAt + tens.left, markLeftPx + 4) << n << ": the tens digit overhangs the mark";
+        EXPECT_GE((unitsAt + units.left) - (tensAt + tens.right), 3) << n << ": the digits run together";
+    }
+}
+
+struct MeanColour {
+    double r = 0, g = 0, b = 0;
+    double DistanceTo(const MeanColour& o) const {
+        return std::sqrt((r - o.r) * (r - o.r) + (g - o.g) * (g - o.g) + (b - o.b) * (b - o.b));
+    }
+};
+
+// The mean colour of the opaque pixels of a part of a picture that pass `keep`.
+template <class Keep> MeanColour MeanOf(const PngImage& img, int x0, int y0, int x1, int y1, Keep keep) {
+    MeanColour m;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const assettest::Rgba p = img.At(x, y);
+            if (p.a < 200 || !keep(p)) continue;
+            m.r += p.r, m.g += p.g, m.b += p.b;
+            ++n;
+        }
+    if (n) m.r /= n, m.g /= n, m.b /= n;
+    return m;
+}
+
+bool White(const assettest::Rgba& p) {
+    return p.r > 225 && p.g > 225 && p.b > 225;
+}
+
+// The bird crosses the sky and the trunk of every set: its body must differ plainly in colour from
+// both, and a white ring must run round its whole outline, so that it shows on light and dark alike.
+TEST(BirdSheet, StandsOutAgainstEverySkyAndTrunk) {
+    const PngImage sheet = PngImage::Load(Built("Actors/bird_sheet", ".png"));
+    const int frameW = sheet.width() / 4;
+    EXPECT_GE(frameW, 200) << "the bird is too small to see at a glance";
+    // Its colours, without the white ring and the dark outline that every actor has.
+    const MeanColour bird = MeanOf(sheet, 0, 0, frameW, sheet.height(), [](const assettest::Rgba& p) {
+        return !White(p) && std::max({p.r, p.g, p.b}) > 90;
+    });
+    for (int s = 1; s <= kSets; ++s) {
+        const PngImage sky = PngImage::Load(Built(Set("bg", s, "_sky"), ".png"));
+        const PngImage trunk = PngImage::Load(Built(Set("PillarsCycle", s), ".png"));
+        const auto all = [](const assettest::Rgba&) { return true; };
+        const MeanColour skyColour = MeanOf(sky, 0, 0, sky.width(), sky.height() - 100, all);
+        const MeanColour trunkColour = MeanOf(trunk, 100, 0, trunk.width() - 60, trunk.height(), all);
+        EXPECT_GT(bird.DistanceTo(skyColour), 110) << "set " << s << ": the bird melts into the sky";
+        EXPECT_GT(bird.DistanceTo(trunkColour), 110) << "set " << s << ": the bird melts into the trunk";
+    }
+    for (int f = 0; f < 4; ++f) {
+        int edge = 0, whiteEdge = 0;
+        for (int y = 1; y + 1 < sheet.height(); ++y)
+            for (int x = f * frameW + 1; x + 1 < (f + 1) * frameW; ++x) {
+                if (sheet.At(x, y).a < 128) continue;
+                const bool outline = sheet.At(x - 1, y).a < 128 || sheet.At(x + 1, y).a < 128 ||
+                                     sheet.At(x, y - 1).a < 128 || sheet.At(x, y + 1).a < 128;
+                if (!outline) continue;
+                ++edge;
+                whiteEdge += White(sheet.At(x, y));
+            }
+        ASSERT_GT(edge, 100);
+        EXPECT_GT(whiteEdge, edge * 9 / 10) << "frame " << f << ": the white ring is broken";
+    }
+}
+
 TEST(MetreMark, IsRightAligned) {
     const PngImage mark = PngImage::Load(Built(Scenery("img_mishu"), ".png"));
     int rightInk = 0;

@@ -7,13 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+#include <string>
+
 using gametest::LevelFixture;
 
 namespace {
 
-// Taps at `rate` from the start of the run until the result event, or until `stopAtY` is reached
-// (then it waits for the result). Returns the seconds of the run.
-double PlayUntilTheResult(LevelFixture& level, double rate, float stopAtY = 1e9f) {
+// Taps from the start of the run, `interval()` seconds apart, until the result event, or until
+// `stopAtY` is reached (then it waits for the result). Returns the seconds of the run.
+double PlayUntilTheResult(LevelFixture& level, const std::function<double()>& interval,
+                          float stopAtY = 1e9f) {
     level.RunUntilPlaying();
     auto& g = level.game();
     const double start = level.SceneTime();
@@ -22,11 +27,21 @@ double PlayUntilTheResult(LevelFixture& level, double rate, float stopAtY = 1e9f
     while (!over() && level.SceneTime() - start < 300) {
         if (level.SceneTime() >= next - 1e-9 && level.climb().GetIsPlaying() && level.ClimberY() < stopAtY) {
             level.Tap();
-            next += 1.0 / rate;
+            next += interval();
         }
         level.app().Step();
     }
     return level.SceneTime() - start;
+}
+
+double PlayUntilTheResult(LevelFixture& level, double rate, float stopAtY = 1e9f) {
+    return PlayUntilTheResult(
+        level, [rate] { return 1.0 / rate; }, stopAtY);
+}
+
+bool Won(const LevelFixture& level) {
+    auto& g = const_cast<LevelFixture&>(level).game();
+    return g.CountEvents("GameOverShowView") == 1 && g.CountEvents("LogPlayerDie") == 0;
 }
 
 TEST(FullRun, SteadyTapperWinsTheFirstLevel) {
@@ -73,5 +88,55 @@ TEST(FullRun, ThirtyMetresTakeAboutFortyToSixtySecondsAtThreeTapsASecond) {
     EXPECT_GT(seconds, 40);
     EXPECT_LT(seconds, 60);
 }
+
+// The first level is for everyone: with its one life, a steady tapper at any rate a player taps at
+// wins it, whatever the frame rate.
+struct SteadyCase {
+    double rate;
+    int fps;
+};
+
+void PrintTo(const SteadyCase& c, std::ostream* os) {
+    *os << c.rate << " taps a second at " << c.fps << " fps";
+}
+
+class FirstLevel : public ::testing::TestWithParam<SteadyCase> {};
+
+TEST_P(FirstLevel, SteadyTapperWinsIt) {
+    LevelFixture level({.dt = 1.0 / GetParam().fps});
+    PlayUntilTheResult(level, GetParam().rate);
+    EXPECT_TRUE(Won(level)) << level.game().CountEvents("LogPlayerDie") << " deaths";
+}
+
+std::vector<SteadyCase> RatesAndFrameRates() {
+    std::vector<SteadyCase> cases;
+    for (double rate : {2.0, 3.0, 4.0, 5.0, 6.0})
+        for (int fps : {30, 60, 144}) cases.push_back({rate, fps});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, FirstLevel, ::testing::ValuesIn(RatesAndFrameRates()), [](const auto& info) {
+    return std::to_string(int(info.param.rate)) + "TapsASecondAt" + std::to_string(info.param.fps) + "Fps";
+});
+
+// A person taps unevenly: every interval 30 % shorter or longer than the rate's, at random. Nine
+// runs in ten must still win the first level.
+class FirstLevelByHand : public ::testing::TestWithParam<double> {};
+
+TEST_P(FirstLevelByHand, UnevenTapperWinsNineRunsInTen) {
+    const double rate = GetParam();
+    int wins = 0;
+    for (int run = 0; run < 10; ++run) {
+        std::mt19937 rng(static_cast<unsigned>(run * 7919 + rate * 100));
+        std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+        LevelFixture level;
+        PlayUntilTheResult(level, [&] { return (1 + jitter(rng)) / rate; });
+        wins += Won(level);
+    }
+    EXPECT_GE(wins, 9) << "at " << rate << " taps a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, FirstLevelByHand, ::testing::Values(3.0, 4.0, 5.0),
+                         [](const auto& info) { return std::to_string(int(info.param)) + "TapsASecond"; });
 
 } // namespace

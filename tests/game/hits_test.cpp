@@ -18,15 +18,15 @@
 
 #include <gtest/gtest.h>
 
-using gametest::LevelFixture;
 using game::PlayerState;
+using gametest::LevelFixture;
 
 namespace {
 
 // Puts the bird (an obstacle) over the climber; the contact comes in the next frame.
 engine::ObjRef BirdOnTheClimber(LevelFixture& level) {
     engine::GameObject* bird = level.climb().bird();
-    bird->transform().SetPosition(level.climber()->transform().position() + engine::Vector3{0, 3, 0}); // its chest
+    bird->transform().SetPosition(level.ClimberBody());
     return bird;
 }
 
@@ -94,14 +94,15 @@ TEST(Hits, MonkeysCatchCostsALifeAndSendsItBackToTheFoot) {
     engine::GameObject* monkey = level.monkey();
     ASSERT_NE(monkey, nullptr);
     monkey->GetComponent<game::MonkeyController>()->moveComponent()->SetPlaying(false);
-    monkey->transform().SetPosition({-0.1f, 6.8f, 0}); // onto the climber
+    level.PutMonkeyOnTheClimber();
     level.app().Step();
     auto& g = level.game();
     EXPECT_EQ(level.CountSound("vo_player_death"), 1);
     EXPECT_EQ(monkey->GetComponent<game::MonkeyController>()->GetCurState(), game::MonkeyState::Kiss);
     EXPECT_EQ(monkey->GetComponentInChildren<engine::Animator>()->triggerHistory().back(), "Kiss");
     EXPECT_EQ(g.LastPayload<game::Dispatcher::Param>("UpdateLife")->intValue, 1);
-    EXPECT_EQ(level.player().GetCurState(), PlayerState::None) << "a catch does not change the climber's state";
+    EXPECT_EQ(level.player().GetCurState(), PlayerState::None)
+        << "a catch does not change the climber's state";
     level.RunFor(0.55);
     EXPECT_NEAR(monkey->transform().position().y, 2 - 9.6f, 0.4f) << "back at the foot of the pillar";
     EXPECT_EQ(monkey->GetComponent<game::MonkeyController>()->GetCurState(), game::MonkeyState::Move);
@@ -115,7 +116,7 @@ TEST(Hits, LastLifeLostToTheMonkey) {
     level.RunUntilPlaying();
     level.PlaceClimber(7);
     level.RunFor(0.1);
-    level.monkey()->transform().SetPosition({-0.1f, 6.8f, 0});
+    level.PutMonkeyOnTheClimber();
     level.RunFor(0.05);
     auto& g = level.game();
     EXPECT_EQ(g.LastPayload<game::PlayerDieArgs>("LogPlayerDie")->dieType, 2);
@@ -138,12 +139,13 @@ TEST(Hits, FlyingClimberPassesThroughObstaclesAndTheMonkey) {
 
 TEST(Hits, LuckyBoxIsCollectedWithoutHarmAlsoWhileFlying) {
     for (bool flying : {false, true}) {
-        LevelFixture level({.table = LevelFixture::QuietTable(40), .gameTimes = 2, .lives = 1, .potatoes = 1});
+        LevelFixture level(
+            {.table = LevelFixture::QuietTable(40), .gameTimes = 2, .lives = 1, .potatoes = 1});
         level.RunUntilPlaying();
         if (flying) game::GameManager::Instance().UsePotato();
         const engine::ObjRef box(engine::GameObject::FindWithTag("TAG_LUCKBOX"));
         ASSERT_TRUE(box);
-        level.PlaceClimber(box->transform().position().y - 3);
+        level.PlaceClimberBodyAt(box->transform().position().y);
         level.RunFor(0.05);
         EXPECT_FALSE(box) << "flying " << flying;
         EXPECT_TRUE(level.climb().luckBoxCollected());
@@ -155,7 +157,7 @@ TEST(Hits, LuckyBoxIsCollectedWithoutHarmAlsoWhileFlying) {
 TEST(Hits, LuckyBoxMakesTheResultTheLuckyBoxEventOnce) {
     LevelFixture level({.table = LevelFixture::QuietTable(20), .gameTimes = 2, .lives = 1});
     level.RunUntilPlaying();
-    level.PlaceClimber(engine::GameObject::FindWithTag("TAG_LUCKBOX")->transform().position().y - 3);
+    level.PlaceClimberBodyAt(engine::GameObject::FindWithTag("TAG_LUCKBOX")->transform().position().y);
     level.RunFor(0.05);
     ASSERT_TRUE(level.climb().TryPlayerDie(1));
     level.RunFor(1.1);

@@ -1,8 +1,11 @@
 """Climbers, monkey, bird, branch, props, lucky box, hit particle, and their animator files.
 
-Climber and monkey frames put the actor's feet 200 px (2 units) above the frame's bottom centre,
-which is the sprite pivot and so the object's origin. That lines the feet up with the base ground
-at the start, and with the cut face of the top piece when the victory flip ends at (3.2, top - 4).
+Climbing actors are drawn around their origin: the feet hang 1.2 units below it and the head comes
+about 1 unit above it, so that the view, centred on the climber's origin, shows at least as much
+above her head as below her feet. Every frame keeps the feet 200 px above the frame's bottom; the
+pivot says where the origin is. The victory pose has its own pivot, the feet 2 units above the
+origin, so that it stands on the cut face of the top piece when the flip ends at (3.2, top - 4);
+the flip frames rise from the one to the other.
 """
 
 import math
@@ -11,7 +14,10 @@ from palette import OUTLINE
 from puppet import HERO_STYLES, Human, ik, lerp, seg, shade
 from svg import Rng, Svg, circle, ellipse, group, line, path, polygon, rect, star_points, f, pts
 
-FEET = 200  # px from the frame bottom to the feet
+FEET = 200          # px from the frame bottom to the feet
+HANG = 120          # px the feet hang below the origin of a climbing actor
+ORIGIN = FEET + HANG  # px from the frame bottom to the origin of a climbing actor
+VICTORY_FEET = 200  # px the feet stand above the origin in the victory pose
 
 
 class Sheet:
@@ -31,18 +37,24 @@ class Sheet:
 
 
 # --- climbers -------------------------------------------------------------------------------------
-CLIMBER_W, CLIMBER_H = 180, 440
+CLIMBER_W, CLIMBER_H = 180, 520
+FLIP_FRAMES = 8      # one turn in 2/3 s, rising from the climbing pose to the victory pose
+FLIP_ORIGIN = 100    # px from the frame bottom to the origin in the flip frames
 CLIMBER_FRAMES = {
-    "Idle": [0, 1], "Move": [2, 3], "MoveB": [4, 5], "Fly": [6, 7, 8, 9], "Flip": [10, 11, 12, 13, 14, 15],
-    "Victory": [16, 17],
+    "Idle": [0, 1], "Move": [2, 3], "MoveB": [4, 5], "Fly": [6, 7, 8, 9], "Flip": list(range(10, 10 + FLIP_FRAMES)),
+    "Victory": [10 + FLIP_FRAMES, 11 + FLIP_FRAMES],
 }
+# Middle of the figure above its feet, climbing and cheering: the flip ball starts at the one and
+# ends at the other.
+CLIMB_MIDDLE, VICTORY_MIDDLE = 115, 143
 
 
 def climber_sheet(hero):
     style = HERO_STYLES[hero]
     h = Human(style)
-    sheet = Sheet(f"Actors/climber{hero}_sheet", CLIMBER_W, CLIMBER_H, 6, 18,
-                  f"climber{hero}_sheet: hero {hero}, frames {CLIMBER_W}x{CLIMBER_H}, feet {FEET} px above the pivot")
+    count = 12 + FLIP_FRAMES
+    sheet = Sheet(f"Actors/climber{hero}_sheet", CLIMBER_W, CLIMBER_H, 6, count,
+                  f"climber{hero}_sheet: hero {hero}, frames {CLIMBER_W}x{CLIMBER_H}, feet {FEET} px above the frame bottom")
     fy = CLIMBER_H - FEET  # svg y of the feet line
     tx = 135                # svg x of the trunk's left face (world -0.15 for a climber at -0.6)
 
@@ -75,19 +87,22 @@ def climber_sheet(hero):
                       stroke="#ffffff", stroke_width=5, stroke_linecap="round", stroke_opacity=0.85)
                  for k, x in enumerate((22, 158, 168))]
         sheet.put(6 + i, lines + [body], f"fly {i}")
-    for i in range(6):
-        a = i * 60
+    climb_middle = ORIGIN - FEET - CLIMB_MIDDLE       # below the origin while climbing (px, up positive)
+    victory_middle = VICTORY_FEET + VICTORY_MIDDLE    # above the origin in the victory pose
+    for i in range(FLIP_FRAMES):
+        a = i * 360 / (FLIP_FRAMES - 1)
+        rise = -climb_middle + (victory_middle + climb_middle) * i / (FLIP_FRAMES - 1)
         ball = h.pose((0, 0), 38, (44, -20), (38, -30), (38, -6), (30, -12), mood="happy", t=i / 6,
                       arm_bend=(1, 1), leg_bend=(1, 1), toes=(1, 1), head_offset=(10, -34), head_tilt=35)
         k = h.last
         cx0 = 0.25 * k["hip"][0] + 0.15 * k["neck"][0] + 0.6 * k["head"][0] - 6
         cy0 = 0.25 * k["hip"][1] + 0.15 * k["neck"][1] + 0.6 * k["head"][1] + 8
-        cx, cy = 90, fy - 110
+        cx, cy = 90, CLIMBER_H - FLIP_ORIGIN - rise
         trail = path(f"M{cx - 74},{cy + 12} A75,75 0 0 1 {cx - 8},{cy - 74}", stroke="#ffffff", stroke_width=8,
                      fill="none", stroke_linecap="round", stroke_opacity=0.7, transform=f"rotate({a} {cx} {cy})")
-        sheet.put(10 + i, [trail, group([ball], transform=f"translate({f(cx)},{f(cy)}) rotate({a}) scale(0.92) "
+        sheet.put(10 + i, [trail, group([ball], transform=f"translate({f(cx)},{f(cy)}) rotate({f(a)}) scale(0.92) "
                                                           f"translate({f(-cx0)},{f(-cy0)})")],
-                  f"flip {a} degrees")
+                  f"flip {a:.0f} degrees")
     for i in range(2):
         up = -12 if i else 0
         tuck = 12 if i else 0
@@ -97,7 +112,7 @@ def climber_sheet(hero):
                       arm_bend=(-1, 1), leg_bend=(1, -1), toes=(0, 0), fists=True)
         sparkle = [polygon(star_points(x, y + up * 0.5, 13, 5, 4), fill="#ffe14a", stroke=OUTLINE, stroke_width=3)
                    for x, y in ([(24, fy - 276), (156, fy - 290)] if i == 0 else [(18, fy - 150), (164, fy - 160)])]
-        sheet.put(16 + i, sparkle + [body], f"victory {i}")
+        sheet.put(CLIMBER_FRAMES["Victory"][i], sparkle + [body], f"victory {i}")
     return sheet
 
 
@@ -105,15 +120,17 @@ def climber_animator(hero):
     return {
         "sheet": f"Actors/climber{hero}_sheet",
         "frameSize": [CLIMBER_W, CLIMBER_H],
-        "pivot": [0.5, 0],
+        "pivot": [0.5, round(ORIGIN / CLIMBER_H, 6)],
         "default": "Idle",
         "states": {
             "Idle": {"frames": CLIMBER_FRAMES["Idle"], "fps": 2},
             "Move": {"frames": CLIMBER_FRAMES["Move"], "fps": 10, "loop": False},
             "MoveB": {"frames": CLIMBER_FRAMES["MoveB"], "fps": 10, "loop": False},
             "Fly": {"frames": CLIMBER_FRAMES["Fly"], "fps": 20},
-            "Flip": {"frames": CLIMBER_FRAMES["Flip"], "fps": 12},
-            "Victory": {"frames": CLIMBER_FRAMES["Victory"], "fps": 4},
+            "Flip": {"frames": CLIMBER_FRAMES["Flip"], "fps": 12, "loop": False,
+                     "pivot": [0.5, round(FLIP_ORIGIN / CLIMBER_H, 6)]},
+            "Victory": {"frames": CLIMBER_FRAMES["Victory"], "fps": 4,
+                        "pivot": [0.5, round((FEET - VICTORY_FEET) / CLIMBER_H, 6)]},
         },
         "transitions": [
             {"from": "Move", "trigger": "Move", "to": "MoveB"},
@@ -161,7 +178,7 @@ def monkey_sheet():
     from puppet import Monkey
     m = Monkey()
     sheet = Sheet("Actors/monkey_sheet", MONKEY_W, MONKEY_H, 7, 13,
-                  f"monkey_sheet: frames {MONKEY_W}x{MONKEY_H}, feet {FEET} px above the pivot")
+                  f"monkey_sheet: frames {MONKEY_W}x{MONKEY_H}, feet {FEET} px above the frame bottom")
     fy = MONKEY_H - FEET
     tx = 95  # the trunk's left face (world -0.15 for a monkey at -0.1)
 
@@ -214,7 +231,7 @@ def monkey_animator():
     return {
         "sheet": "Actors/monkey_sheet",
         "frameSize": [MONKEY_W, MONKEY_H],
-        "pivot": [0.5, 0],
+        "pivot": [0.5, round(ORIGIN / MONKEY_H, 6)],
         "default": "Idle",
         "states": {
             "Idle": {"frames": MONKEY_FRAMES["Idle"], "fps": 2},
@@ -235,12 +252,16 @@ def monkey_animator():
 
 
 # --- bird -----------------------------------------------------------------------------------------
-BIRD_W, BIRD_H = 150, 110
+# Drawn larger than the sketch it is made from, in a green that no sky or bark of the three sets has,
+# and ringed in white, so that it stands out at noon, at dusk and at night.
+BIRD_W, BIRD_H = 240, 190
+BIRD_SCALE = 1.25
+BIRD_HALO = 14  # px of white ring around the outline
 
 
 def bird_body(wing_angle, blink=False):
-    """A chubby bird flying to the left; the wing turns about its shoulder."""
-    body_col, belly, wing_col = "#ff6b3d", "#ffe3b8", "#e0482a"
+    """A chubby bird flying to the left, in its 150 x 110 sketch box; the wing turns about its shoulder."""
+    body_col, belly, wing_col = "#52d64a", "#fff3b0", "#23a03c"
     parts = [
         path("M112,56 L146,40 L140,58 L148,70 L112,66 Z", fill=wing_col, stroke=OUTLINE, stroke_width=4,
              stroke_linejoin="round"),
@@ -264,10 +285,24 @@ def bird_body(wing_angle, blink=False):
     return parts
 
 
+def bird_halo(wing_angle):
+    """The bird's silhouette grown by BIRD_HALO px, in white: drawn under the bird."""
+    white = dict(fill="#ffffff", stroke="#ffffff", stroke_width=2 * BIRD_HALO, stroke_linejoin="round",
+                 stroke_linecap="round")
+    wing = path("M0,0 C-8,-30 20,-52 44,-44 C36,-34 40,-22 30,-16 C36,-10 30,0 0,0 Z", **white)
+    return [path("M112,56 L146,40 L140,58 L148,70 L112,66 Z", **white), ellipse(82, 62, 44, 34, **white),
+            circle(50, 50, 29, **white), path("M24,46 L4,56 L24,64 Z", **white),
+            path("M76,94 l-4,10 M88,94 l-2,10", **white),
+            group([wing], transform=f"translate(84,52) rotate({f(wing_angle)})")]
+
+
 def bird_sheet():
-    sheet = Sheet("Actors/bird_sheet", BIRD_W, BIRD_H, 4, 4, "bird_sheet: flying left, 4 flap frames")
+    sheet = Sheet("Actors/bird_sheet", BIRD_W, BIRD_H, 4, 4, "bird_sheet: flying left, 4 flap frames, ringed in white")
+    ox = (BIRD_W - 150 * BIRD_SCALE) / 2
+    oy = (BIRD_H - 110 * BIRD_SCALE) / 2
     for i, (a, bob) in enumerate([(-40, 2), (-5, 0), (55, -2), (-5, 0)]):
-        sheet.put(i, [group(bird_body(a, blink=(i == 3)), transform=f"translate(0,{bob})")], f"flap {i}")
+        drawn = [group(bird_halo(a), opacity=0.92)] + bird_body(a, blink=(i == 3))
+        sheet.put(i, [group(drawn, transform=f"translate({f(ox)},{f(oy + bob)}) scale({BIRD_SCALE})")], f"flap {i}")
     return sheet
 
 
@@ -286,11 +321,14 @@ BRANCH_FRAMES = [
     (1.0, -12, 1, None), (1.0, -16, 2, None),                             # winds up, trembling
     (1.0, 45, 0, -16), (1.0, 100, 0, 45),                                 # the whip across the column
     (1.0, 112, 3, None), (1.0, 92, 0, None), (1.0, 100, 2, None),         # overshoot and quiver
-    (0.65, 60, 0, None), (0.3, 30, 0, None),                              # pulls back into the stump
+    (0.55, 40, 0, None), (0.3, 25, 0, None),                              # pulls back, clear of the column
 ]
-# 2 s at 20 fps: grow 0-0.4 s, wind up 0.4-0.9 s, whip 0.9-1.0 s, strike 1.0-1.6 s, retract 1.6-2.0 s
-BRANCH_ATTACK = [0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4, 3, 4, 5, 6, 7, 7, 8, 9, 8, 9, 8, 9, 9, 9,
-                 10, 10, 10, 10, 11, 11, 11, 11, 11, 11]
+# 2 s at 20 fps, in three states that follow one another: "Attack" grows out of the stump (0-0.4 s),
+# winds up (0.4-0.9 s) and whips down (0.9-0.95 s); "Strike" lies across the climber's column
+# (0.95-1.5 s), the only time the branch's collider is live; "Retract" pulls back and holds.
+BRANCH_ATTACK = [0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4, 3, 4, 5]
+BRANCH_STRIKE = [6, 7, 7, 8, 9, 8, 9, 8, 9, 9, 9]
+BRANCH_RETRACT = [10, 10, 10, 10, 11, 11, 11, 11, 11, 11]
 
 
 def branch_limb(length, tremble):
@@ -378,7 +416,9 @@ def branch_animator():
         "default": "Rest",
         "states": {
             "Rest": {"frames": [0], "fps": 1},
-            "Attack": {"frames": BRANCH_ATTACK, "fps": 20, "loop": False},
+            "Attack": {"frames": BRANCH_ATTACK, "fps": 20, "loop": False, "then": "Strike"},
+            "Strike": {"frames": BRANCH_STRIKE, "fps": 20, "loop": False, "then": "Retract"},
+            "Retract": {"frames": BRANCH_RETRACT, "fps": 20, "loop": False},
         },
         "transitions": [{"trigger": "Attack", "to": "Attack"}],
     }

@@ -15,7 +15,7 @@ from svg import Rng, Svg, circle, ellipse, group, line, path, polygon, rect, smo
 METRE = 315
 TRUNK_EDGE_WORLD = -0.15
 VIEW_RIGHT = 5.4
-GROUND_UP = 360  # base-ground surface, px above the bottom of the view (where the actors stand)
+GROUND_UP = 80  # base-ground surface, px above the bottom of the view: the feet of the actors at the start
 
 
 def edge_px(width):
@@ -546,46 +546,41 @@ def _tiny_flower(x, y, col):
                  [circle(x, y, 3, fill="#ffb020")])
 
 
-BASE_W, BASE_H = 1080, 420
+BASE_W, BASE_H = 1080, 140
 
 
 def baseground():
-    """The meadow at the foot of the pillar, one texture for every mood; its surface is GROUND_UP px up."""
+    """The strip of meadow at the foot of the pillar, one texture for every mood; its surface is
+    GROUND_UP px up, and grass blades stand above it."""
     b = BASE
     W, H = BASE_W, BASE_H
     svg = Svg(W, H, "baseground: the meadow at the foot of the pillar (every mood)")
     surface = H - GROUND_UP
-    pts = [(x, surface + 7 * math.sin(x / 97.0) + 4 * math.sin(x / 41.0 + 1)) for x in range(-30, W + 31, 30)]
+    pts = [(x, surface + 5 * math.sin(x / 97.0) + 3 * math.sin(x / 41.0 + 1)) for x in range(-30, W + 31, 30)]
     top = smooth_open(pts)
-    bank = svg.linear("bank", [(0, b["grass_light"]), (0.12, b["grass"]), (0.6, b["grass_dark"]), (1, "#17301b")],
+    bank = svg.linear("bank", [(0, b["grass_light"]), (0.25, b["grass"]), (0.75, b["grass_dark"]), (1, "#17301b")],
                       x1=0, y1=surface, x2=0, y2=H, units="userSpaceOnUse")
     svg.add(path(top + f" L{W + 30},{H + 10} L-30,{H + 10} Z", fill=bank))
     rng = Rng(77)
     # darker tufts and clover in the bank
-    for i in range(40):
+    for i in range(30):
         x = rng.uniform(0, W)
-        y = rng.uniform(surface + 40, H - 10)
-        h = rng.uniform(14, 26)
-        svg.add(path(f"M{f(x - 9)},{f(y)} Q{f(x - 3)},{f(y - h * 0.6)} {f(x)},{f(y - h)} Q{f(x + 3)},{f(y - h * 0.6)} "
-                     f"{f(x + 9)},{f(y)} Z", fill=b["grass_dark"], fill_opacity=0.7))
-    for i in range(9):
+        y = rng.uniform(surface + 22, H - 4)
+        h = rng.uniform(10, 18)
+        svg.add(path(f"M{f(x - 7)},{f(y)} Q{f(x - 2)},{f(y - h * 0.6)} {f(x)},{f(y - h)} Q{f(x + 2)},{f(y - h * 0.6)} "
+                     f"{f(x + 7)},{f(y)} Z", fill=b["grass_dark"], fill_opacity=0.7))
+    for i in range(5):
         x = rng.uniform(20, W - 20)
-        y = rng.uniform(surface + 90, H - 40)
-        r = rng.uniform(12, 22)
-        svg.add(ellipse(x, y, r * 1.3, r, fill=b["stone"], stroke="#3d3a36", stroke_width=4))
+        y = rng.uniform(surface + 40, H - 16)
+        r = rng.uniform(9, 14)
+        svg.add(ellipse(x, y, r * 1.3, r, fill=b["stone"], stroke="#3d3a36", stroke_width=3))
         svg.add(ellipse(x - r * 0.3, y - r * 0.35, r * 0.5, r * 0.25, fill=b["stone_light"], fill_opacity=0.8))
-    for i in range(14):
+    for i in range(12):
         x = rng.uniform(10, W - 10)
-        y = rng.uniform(surface + 30, H - 30)
+        y = rng.uniform(surface + 18, H - 12)
         col = rng.choice(["#e8e4d8", "#e8c24a", "#e899b0", "#a99ae0"])
-        svg.add(group([circle(x + dx, y + dy, 5, fill=col, stroke="#2c4a24", stroke_width=1.5)
-                       for dx, dy in [(-5, 0), (5, 0), (0, -5), (0, 5)]] + [circle(x, y, 3.5, fill="#ffb020")]))
-    # bushes along the bottom edge
-    for i, x in enumerate(range(-40, W + 80, 120)):
-        r = 50 + (i * 29 % 24)
-        cy = H + 10
-        svg.add(group([circle(x, cy - r * 0.4, r, fill="#1f3d22"), circle(x + r * 0.7, cy - r * 0.1, r * 0.7, fill="#1f3d22"),
-                       circle(x - r * 0.3, cy - r * 0.75, r * 0.45, fill="#2e5a2c", fill_opacity=0.9)]))
+        svg.add(group([circle(x + dx, y + dy, 4, fill=col, stroke="#2c4a24", stroke_width=1.5)
+                       for dx, dy in [(-4, 0), (4, 0), (0, -4), (0, 4)]] + [circle(x, y, 3, fill="#ffb020")]))
     blades = []
     for i, x in enumerate(range(-10, W + 20, 20)):
         y = _y_on(pts, x)
@@ -593,6 +588,35 @@ def baseground():
         blades.append(path(f"M{x - 9},{f(y + 8)} Q{x - 4},{f(y - h * 0.5)} {x - 1},{f(y - h)} Q{x + 3},{f(y - h * 0.5)} "
                            f"{x + 9},{f(y + 8)} Z", fill=b["grass"] if i % 3 else b["grass_light"]))
     svg.add(group(blades))
+    return svg
+
+
+# --- drifting scenery: a cloud for the sky, a leaf (a firefly at night) falling past the trunk -------
+CLOUD_W, CLOUD_H = 340, 210
+
+
+def drift_cloud(set_id):
+    """A loose cloud that slides across the sky in front of the painted one; pivot at its centre."""
+    s = SETS[set_id]
+    svg = Svg(CLOUD_W, CLOUD_H, f"cloud{set_id}: a drifting cloud, {s['name']}")
+    svg.add(_cloud(CLOUD_W / 2, CLOUD_H / 2, 1.2, s, flat=set_id != 1))
+    return svg
+
+
+LEAF_W, LEAF_H = 72, 72
+
+
+def drift_leaf(set_id):
+    """A leaf of the set's colours, or at night a firefly's glow; pivot at its centre."""
+    s = SETS[set_id]
+    svg = Svg(LEAF_W, LEAF_H, f"leaf{set_id}: a leaf floating down, {s['name']}")
+    cx, cy = LEAF_W / 2, LEAF_H / 2
+    if set_id == 3:
+        glow = svg.radial("firefly", [(0, ("#fff7a8", 1.0)), (0.25, ("#f4ff8a", 0.7)), (1, ("#d8ff6a", 0))])
+        svg.add(circle(cx, cy, 34, fill=glow))
+        svg.add(circle(cx, cy, 6, fill="#fffbd0"))
+    else:
+        svg.add(leaf(cx - 26, cy + 6, 54, -20, s["leaf_light"], s["leaf_dark"], width_ratio=0.5))
     return svg
 
 
@@ -628,15 +652,21 @@ def metre_mark():
     return svg
 
 
-DIGIT_W, DIGIT_H = 56, 66
+DIGIT_W, DIGIT_H = 56, 92
+DIGIT_BASE = MARK_H + 6  # clear rows under the digits: a number stands on its metre mark, never in it
 
 
 def digit_strip():
-    """Ten digits 0..9, 56 px each, left to right: white with a dark outline, readable on any bark."""
+    """Ten digits 0..9, 56 px each, left to right: white with a dark outline, readable on any bark.
+
+    The strip's pivot is its bottom left, at the mark's bottom edge: the digits stand DIGIT_BASE px
+    higher, on top of the mark's line.
+    """
     svg = Svg(DIGIT_W * 10, DIGIT_H, "img_biaochi: ruler digits 0-9, 56 px each, pivot bottom left")
+    glyph_h = DIGIT_H - DIGIT_BASE - 16
     for d in range(10):
         ox = d * DIGIT_W
-        strokes = digit_paths(d, ox + 13, 8, DIGIT_W - 26, DIGIT_H - 16)
+        strokes = digit_paths(d, ox + 15, 8, DIGIT_W - 28, glyph_h)
         svg.add(path(strokes, fill="none", stroke=OUTLINE, stroke_width=15, stroke_linecap="round",
                      stroke_linejoin="round"))
         svg.add(path(strokes, fill="none", stroke="#ffffff", stroke_width=7.5, stroke_linecap="round",
@@ -661,6 +691,8 @@ def build(out):
         put(f"ClimbSceneTextures/bg{i}_ground", ground(i))
         put(f"ClimbSceneTextures/bg{i}_sky", sky(i))
         put(f"ClimbSceneTextures/img_shuzhi{i}", stump(i))
+        put(f"ClimbSceneTextures/cloud{i}", drift_cloud(i))
+        put(f"ClimbSceneTextures/leaf{i}", drift_leaf(i))
     put("ClimbSceneTextures/baseground", baseground())
     put("ClimbSceneTextures/img_mishu", metre_mark())
     put("ClimbSceneTextures/img_biaochi", digit_strip())

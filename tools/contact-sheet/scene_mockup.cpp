@@ -35,8 +35,10 @@ SceneMockup::Frame SceneMockup::AnimFrame(const std::string& animator, const std
     Frame f;
     f.sheet = doc.at("sheet").get<std::string>();
     const double fw = doc.at("frameSize")[0].get<double>(), fh = doc.at("frameSize")[1].get<double>();
-    f.pivotX = doc.at("pivot")[0].get<double>();
-    f.pivotY = doc.at("pivot")[1].get<double>();
+    // A state may have a pivot of its own (the climber's victory stands higher than its climb).
+    const auto& pivot = doc["states"][state].contains("pivot") ? doc["states"][state]["pivot"] : doc.at("pivot");
+    f.pivotX = pivot[0].get<double>();
+    f.pivotY = pivot[1].get<double>();
     const int columns = std::max(1, int(m_canvas.TextureSize(f.sheet).first / fw));
     f.rect = {(index % columns) * fw, (index / columns) * fh, fw, fh};
     return f;
@@ -74,9 +76,10 @@ void SceneMockup::Draw(const View& view, double x, double y, double scale) {
     double top = -kHalfHeight;
     for (const Piece& p : pieces) top += m_canvas.TextureSize(p.texture).second / kPpu;
 
-    // Where the camera looks: at the climber, as the camera follow does.
+    // Where the camera looks: at the climber, as the camera follow does. Climbing, she is struck by
+    // the branch at metre 3 (y 3.0) across her chest.
     const double climberX = view.victory ? 3.2 : -0.6;
-    const double climberY = view.victory ? top - 4 : 0.4;
+    const double climberY = view.victory ? top - 4 : 3.2;
     m_cameraY = (climberY >= 0 && climberY < top) ? climberY : 0;
 
     double cur = -kHalfHeight;
@@ -116,13 +119,13 @@ void SceneMockup::Draw(const View& view, double x, double y, double scale) {
         const double by = (metre + 1) * kMetre - kHalfHeight;
         Sprite(items, 5, dir + "img_shuzhi" + set, {}, 0.5, by, 0, 0.5);
         if (metre == 3) {
-            const Frame f = AnimFrame("Anim/Branch", "Attack", 19);
+            const Frame f = AnimFrame("Anim/Branch", "Strike", 0);
             Sprite(items, 6, f.sheet, f.rect, 0.6, by, f.pivotX, f.pivotY);
         }
     }
     Sprite(items, 7, "Actors/luckybox", {}, 1, top * 0.5, 0.5, 0.5);
     const Frame monkey = AnimFrame("Anim/Monkey", view.victory ? "Idle" : "Move", 0);
-    Sprite(items, 9, monkey.sheet, monkey.rect, -0.1, view.victory ? top - 14 : 2 - kHalfHeight,
+    Sprite(items, 9, monkey.sheet, monkey.rect, -0.1, view.victory ? top - 14 : climberY - 4.5,
            monkey.pivotX, monkey.pivotY);
     const Frame climber =
         AnimFrame("Anim/Climber" + std::to_string(view.hero), view.victory ? "Victory" : "Move", 0);

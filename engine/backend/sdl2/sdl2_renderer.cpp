@@ -134,8 +134,14 @@ void Sdl2Renderer::DrawWorld(Engine& engine, int width, int height) {
                 static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
         }
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        Copy(tex, src, {c.x - dw / 2, c.y - dh / 2, dw, dh}, -degrees, static_cast<SDL_RendererFlip>(flip),
-             color);
+        SDL_FRect dst{c.x - dw / 2, c.y - dh / 2, dw, dh};
+        if (degrees == 0) {
+            // Whole-pixel edges: abutting sprites (the pillar's pieces) then share their edge instead
+            // of leaving a row of what lies behind to the renderer's rounding.
+            const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+            dst = {x0, y0, std::round(dst.x + dw) - x0, std::round(dst.y + dh) - y0};
+        }
+        Copy(tex, src, dst, -degrees, static_cast<SDL_RendererFlip>(flip), color);
     };
 
     for (const WorldItem& item : items) {

@@ -9,6 +9,7 @@
 #include "game/world/climb_manager.h"
 
 #include "engine/object/game_object.h"
+#include "engine/physics/collider.h"
 
 #include <stdexcept>
 
@@ -26,7 +27,8 @@ GameAppOptions AppOptions(const LevelOptions& o) {
 }
 } // namespace
 
-LevelFixture::LevelFixture(LevelOptions options) : m_options(std::move(options)), m_game(AppOptions(m_options)) {
+LevelFixture::LevelFixture(LevelOptions options)
+    : m_options(std::move(options)), m_game(AppOptions(m_options)) {
     if (!m_options.table.empty()) m_game.WriteLevelTable(m_options.table);
     if (m_options.load) Load();
 }
@@ -34,8 +36,9 @@ LevelFixture::LevelFixture(LevelOptions options) : m_options(std::move(options))
 std::string LevelFixture::Table(const std::vector<LevelRow>& rows) {
     std::string text;
     auto section = [&](int id, const LevelRow& r) {
-        text += "[" + std::to_string(id) + "]\nId=\"" + std::to_string(id) + "\"\nHeight=" + std::to_string(r.height) +
-                "\nBird=" + std::to_string(r.bird) + "\nBranchData=\"" + r.branches + "\"\n";
+        text += "[" + std::to_string(id) + "]\nId=\"" + std::to_string(id) +
+                "\"\nHeight=" + std::to_string(r.height) + "\nBird=" + std::to_string(r.bird) +
+                "\nBranchData=\"" + r.branches + "\"\n";
     };
     for (size_t i = 0; i < rows.size(); ++i) section(static_cast<int>(i + 1), rows[i]);
     section(static_cast<int>(rows.size() + 1), rows.empty() ? LevelRow{} : rows.back());
@@ -71,11 +74,44 @@ game::ClimbManager& LevelFixture::climb() const {
     return *c;
 }
 
-engine::GameObject* LevelFixture::climber() const { return climb().GetPlayer(); }
-game::PlayerController& LevelFixture::player() const { return *climber()->GetComponent<game::PlayerController>(); }
-float LevelFixture::ClimberY() const { return climber()->transform().position().y; }
-void LevelFixture::PlaceClimber(float y) { climber()->transform().SetPosition({-0.6f, y, 0}); }
-engine::GameObject* LevelFixture::monkey() const { return climb().monkey(); }
+engine::GameObject* LevelFixture::climber() const {
+    return climb().GetPlayer();
+}
+game::PlayerController& LevelFixture::player() const {
+    return *climber()->GetComponent<game::PlayerController>();
+}
+float LevelFixture::ClimberY() const {
+    return climber()->transform().position().y;
+}
+void LevelFixture::PlaceClimber(float y) {
+    climber()->transform().SetPosition({-0.6f, y, 0});
+}
+engine::GameObject* LevelFixture::monkey() const {
+    return climb().monkey();
+}
+
+namespace {
+engine::Vector2 BodyOffset(const engine::GameObject* actor) {
+    const auto* box = actor ? actor->GetComponent<engine::BoxCollider2D>() : nullptr;
+    if (!box) throw std::logic_error("the actor has no body collider");
+    return box->offset;
+}
+} // namespace
+
+engine::Vector3 LevelFixture::ClimberBody() const {
+    const engine::Vector2 offset = BodyOffset(climber());
+    return climber()->transform().position() + engine::Vector3{offset.x, offset.y, 0};
+}
+
+void LevelFixture::PlaceClimberBodyAt(float y) {
+    PlaceClimber(y - BodyOffset(climber()).y);
+}
+
+void LevelFixture::PutMonkeyOnTheClimber() {
+    engine::GameObject* m = monkey();
+    if (!m) throw std::logic_error("no monkey yet");
+    m->transform().SetPosition({-0.1f, ClimberBody().y - BodyOffset(m).y, 0});
+}
 
 void LevelFixture::Tap() {
     engine::HeadlessApp& a = m_game.app();
@@ -86,7 +122,9 @@ void LevelFixture::RunUntilPlaying() {
     m_game.app().RunUntil([this] { return climb().GetIsPlaying(); }, 10);
 }
 
-double LevelFixture::SceneTime() { return m_game.app().time() - m_loadedAt; }
+double LevelFixture::SceneTime() {
+    return m_game.app().time() - m_loadedAt;
+}
 
 std::vector<std::string> LevelFixture::Sounds() const {
     std::vector<std::string> names;

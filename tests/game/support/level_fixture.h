@@ -67,7 +67,14 @@ public:
     float ClimberY() const;
     /// Puts the climber at height `y` in its column, as if it had climbed there.
     void PlaceClimber(float y);
+    /// The middle of the climber's body (its collider), in world units.
+    engine::Vector3 ClimberBody() const;
+    /// Puts the climber in its column with the middle of its body at height `y`.
+    void PlaceClimberBodyAt(float y);
     engine::GameObject* monkey() const;
+    /// Puts the monkey's body onto the climber's, beside it in the monkey's column; the contact
+    /// comes with the next frame.
+    void PutMonkeyOnTheClimber();
     /// A press and release in the middle of the screen, seen by the next frame.
     void Tap();
     /// Runs until the run accepts input (4.1 s after the scene started).

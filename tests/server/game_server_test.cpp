@@ -281,16 +281,20 @@ TEST_F(ServerTest, RefusesOversizedRequests) {
 }
 
 TEST_F(ServerTest, FailsOnRequestThroughTheControlEndpoint) {
-    const std::string target = "/Api/GeneralClientServer/loginStepLog" + SignedQuery(kLoginStep);
+    // Each attempt is a report of its own (a later outTime), not a repeat of the one before.
+    int attempt = 0;
+    auto next = [&] {
+        return Get("/Api/GeneralClientServer/loginStepLog" + SignedQuery(kLoginStep + std::to_string(++attempt)));
+    };
     EXPECT_EQ(Post("/__test/control", {{"fail_every", "2"}}), R"({"status":1})");
-    EXPECT_EQ(Get(target), R"({"status":1})");
-    EXPECT_EQ(Get(target), "HTTP 503");
-    EXPECT_EQ(Get(target), R"({"status":1})");
-    EXPECT_EQ(Get(target), "HTTP 503");
+    EXPECT_EQ(next(), R"({"status":1})");
+    EXPECT_EQ(next(), "HTTP 503");
+    EXPECT_EQ(next(), R"({"status":1})");
+    EXPECT_EQ(next(), "HTTP 503");
     EXPECT_EQ(Post("/__test/control", {{"fail_every", "0"}, {"down", "1"}}), R"({"status":1})");
-    EXPECT_EQ(Get(target), "HTTP 503");
+    EXPECT_EQ(next(), "HTTP 503");
     EXPECT_EQ(Post("/__test/control", {{"down", "0"}}), R"({"status":1})");
-    EXPECT_EQ(Get(target), R"({"status":1})");
+    EXPECT_EQ(next(), R"({"status":1})");
     EXPECT_EQ(m_server->store().Reports("loginStepLog").size(), 3u);
     const std::string list = Get("/__test/reports?endpoint=loginStepLog");
     ASSERT_EQ(list.rfind("[", 0), 0u) << list;

@@ -9,6 +9,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -24,6 +26,7 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kGameId = "10";
 constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr const char* kOk = R"({"status":1})";
+constexpr int kListenQueue = 512;
 
 std::string JsonText(const Json& body) {
     // Whatever was stored is answerable, even a text that slipped in before the UTF-8 check.
@@ -55,6 +58,10 @@ GameServer::GameServer(ServerOptions options)
       m_store(std::make_unique<ServerStore>(m_options.db)), m_http(std::make_unique<httplib::Server>()),
       m_failEvery(m_options.failEvery), m_delayMs(m_options.delayMs) {
     m_http->new_task_queue = [max = m_options.maxConnections] { return new ConnectionPool(max); };
+    m_http->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        if (m_binding) m_listenSocket = socket;
+    });
     m_http->set_payload_max_length(m_options.maxBodyBytes);
     m_http->set_read_timeout(m_options.readTimeoutSeconds, 0);
     m_http->set_write_timeout(5, 0);
@@ -71,14 +78,19 @@ GameServer::~GameServer() {
 }
 
 int GameServer::Bind() {
+    m_binding = true;
     if (m_options.port == 0) {
         m_port = m_http->bind_to_any_port(m_options.host);
     } else {
         m_port = m_http->bind_to_port(m_options.host, m_options.port) ? m_options.port : -1;
     }
+    m_binding = false;
     if (m_port <= 0)
         throw std::runtime_error("pillarclimb-server: cannot listen on " + m_options.host + ":" +
                                  std::to_string(m_options.port));
+    // The HTTP layer listens with a queue of five: a burst of new connections would see theirs
+    // dropped and retried a second or more later. Listening again only lengthens the queue.
+    if (m_listenSocket >= 0) ::listen(m_listenSocket, kListenQueue);
     return m_port;
 }
 

@@ -145,6 +145,8 @@ private:
     std::set<std::string> m_bodyRoutes;
     std::thread m_thread;
     int m_port = 0;
+    bool m_binding = false;
+    int m_listenSocket = -1;
     std::atomic<int> m_failEvery{0};
     std::atomic<int> m_delayMs{0};
     std::atomic<bool> m_down{false};

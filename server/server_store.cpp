@@ -44,17 +44,20 @@ std::string ParamsJson(const ServerStore::Report& r) {
 
 // One transaction on the connection (its mutex held by the caller); rolled back unless committed.
 class ServerStore::Transaction {
+    static bool Step(sqlite3_stmt* s) {
+        Reset reset(s);
+        return sqlite3_step(s) == SQLITE_DONE;
+    }
+
 public:
     explicit Transaction(const ServerStore& store) : m_store(store) {
-        if (sqlite3_exec(store.m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            store.Fail("starting a transaction");
+        if (!Step(store.m_begin)) store.Fail("starting a transaction");
     }
     ~Transaction() {
-        if (!m_done) sqlite3_exec(m_store.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!m_done) Step(m_store.m_rollback);
     }
     void Commit() {
-        if (sqlite3_exec(m_store.m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            m_store.Fail("committing");
+        if (!Step(m_store.m_commit)) m_store.Fail("committing");
         m_done = true;
     }
 
@@ -90,6 +93,9 @@ ServerStore::ServerStore(std::filesystem::path file) : m_file(std::move(file)) {
         m_db = nullptr;
         throw;
     }
+    m_begin = Prepare("BEGIN");
+    m_commit = Prepare("COMMIT");
+    m_rollback = Prepare("ROLLBACK");
     m_addReport =
         Prepare("INSERT INTO reports (endpoint, user_id, client_time, received_at, data, params, data_md5) "
                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
@@ -108,18 +114,11 @@ ServerStore::ServerStore(std::filesystem::path file) : m_file(std::move(file)) {
     m_getOrder = Prepare("SELECT order_id, account_id, item_id, money, created_at, confirmed_at FROM orders "
                          "WHERE order_id = ?1");
     m_confirmOrder = Prepare("UPDATE orders SET confirmed_at = ?2 WHERE order_id = ?1 AND confirmed_at = 0");
-    m_writer = std::thread([this] { WriterLoop(); });
 }
 
 ServerStore::~ServerStore() {
-    {
-        std::lock_guard queue(m_queueMutex);
-        m_stopping = true;
-    }
-    m_queued.notify_one();
-    m_writer.join();
-    for (sqlite3_stmt* s : {m_addReport, m_findText, m_remember, m_answer, m_forget, m_putPlayer, m_getPlayer,
-                            m_addOrder, m_getOrder, m_confirmOrder})
+    for (sqlite3_stmt* s : {m_begin, m_commit, m_rollback, m_addReport, m_findText, m_remember, m_answer,
+                            m_forget, m_putPlayer, m_getPlayer, m_addOrder, m_getOrder, m_confirmOrder})
         sqlite3_finalize(s);
     sqlite3_close(m_db);
 }
@@ -140,18 +139,14 @@ ServerStore::Outcome ServerStore::AddReport(Report report) {
     pending.report = std::move(report);
     std::unique_lock queue(m_queueMutex);
     m_pending.push_back(&pending);
-    m_queued.notify_one();
-    m_committed.wait(queue, [&] { return pending.done; });
-    if (!pending.error.empty()) throw StoreError(pending.error);
-    return pending.outcome;
-}
-
-void ServerStore::WriterLoop() {
-    std::unique_lock queue(m_queueMutex);
-    for (;;) {
-        m_queued.wait(queue, [&] { return m_stopping || !m_pending.empty(); });
-        if (m_pending.empty()) return;
-        // Everything that arrived while the last commit ran goes into this one.
+    // Group commit: whoever finds no commit running commits every report waiting, its own among
+    // them; the others wait for that commit, or for the next one, which takes theirs.
+    while (!pending.done) {
+        if (m_committing) {
+            m_committed.wait(queue);
+            continue;
+        }
+        m_committing = true;
         std::vector<Pending*> batch;
         batch.swap(m_pending);
         queue.unlock();
@@ -167,8 +162,11 @@ void ServerStore::WriterLoop() {
             p->error = error;
             p->done = true;
         }
+        m_committing = false;
         m_committed.notify_all();
     }
+    if (!pending.error.empty()) throw StoreError(pending.error);
+    return pending.outcome;
 }
 
 void ServerStore::Commit(const std::vector<Pending*>& batch) {

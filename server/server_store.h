@@ -4,9 +4,9 @@
 // changed something. Every statement is prepared with bound parameters; one connection, guarded by
 // a mutex, serves every request thread.
 //
-// Nothing is answered before it is committed. Reports, the bulk of the traffic, go through a writer
-// thread that commits whatever has arrived meanwhile in one transaction, so that a burst costs one
-// commit while each request still waits for its own.
+// Nothing is answered before it is committed. Reports, the bulk of the traffic, are committed in
+// groups: reports that arrive while a commit runs go together into the next one, so that a burst
+// costs a few commits while each request still waits for its own.
 
 #include <condition_variable>
 #include <cstdint>
@@ -15,7 +15,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -105,7 +104,6 @@ private:
 
     sqlite3_stmt* Prepare(const char* sql) const;
     [[noreturn]] void Fail(const std::string& what) const;
-    void WriterLoop();
     void Commit(const std::vector<Pending*>& batch);
     Outcome Insert(const Report& report);
     /// Records `request` as seen; false when it was seen before.
@@ -118,14 +116,15 @@ private:
     sqlite3* m_db = nullptr;
 
     mutable std::mutex m_mutex; // the connection
-    std::mutex m_queueMutex;    // the reports waiting for the writer
-    std::condition_variable m_queued;
+    std::mutex m_queueMutex;    // the reports waiting for a commit
     std::condition_variable m_committed;
     std::vector<Pending*> m_pending;
-    bool m_stopping = false;
+    bool m_committing = false;
     int64_t m_forgotUntil = 0;
-    std::thread m_writer;
 
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_rollback = nullptr;
     sqlite3_stmt* m_addReport = nullptr;
     sqlite3_stmt* m_findText = nullptr;
     sqlite3_stmt* m_remember = nullptr;

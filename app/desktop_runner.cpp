@@ -206,6 +206,7 @@ int RunDesktop(const DesktopOptions& o) {
                 app.engine().scenes().RequestLoad(o.scene);
             } catch (const game::DataTableError& e) {
                 if (shot) throw;
+                engine::Log::Error("{}", e.what());
                 ShowLoadError(app.engine(), e.what()); // and no scene: it would be built from nothing
             }
             const engine::Vector2 centre{app.backend().screenWidth() * 0.5f,

@@ -1,6 +1,5 @@
 #include "app/load_error_screen.h"
 
-#include "engine/base/log.h"
 #include "engine/loop/engine.h"
 #include "engine/ui/debug_overlay.h"
 
@@ -12,7 +11,6 @@ constexpr float kFontSize = 36;
 } // namespace
 
 void ShowLoadError(engine::Engine& engine, const std::string& message) {
-    engine::Log::Error("Pillar Climb cannot go on: {}", message);
     auto& overlay = engine.Service<engine::DebugOverlay>();
     overlay.AddPanel("LoadError", [&engine, message](engine::DebugGui& gui) {
         const float w = static_cast<float>(engine.backend().screenWidth());

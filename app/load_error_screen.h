@@ -1,6 +1,6 @@
 #pragma once
 // The desktop game's answer to files it cannot load: the message, in the window, over whatever the
-// scene left (nothing, when it never loaded), until the window is closed. It is logged as well.
+// scene left (nothing, when it never loaded), until the window is closed. (The log has it too.)
 
 #include <string>
 
@@ -10,7 +10,7 @@ class Engine;
 
 namespace app {
 
-/// Shows `message` in the window and logs it.
+/// Shows `message` in the window.
 void ShowLoadError(engine::Engine& engine, const std::string& message);
 /// From now on, a scene that cannot be loaded is shown so.
 void ShowSceneLoadErrors(engine::Engine& engine);

@@ -220,6 +220,7 @@ int RunDesktop(const DesktopOptions& o) {
                 if (const std::string failure = runErrors.Summary(app.engine().errorCount());
                     !failure.empty()) {
                     std::cerr << "pillarclimb: " << failure << "\n";
+                    if (written) std::filesystem::remove(o.screenshot); // no picture of a broken run
                     status = 1;
                 } else if (!written) {
                     std::cerr << "pillarclimb: " << o.screenshot << " could not be written (see the log)\n";

@@ -178,22 +178,32 @@ std::optional<GameServer::Signed> GameServer::ReadSigned(const httplib::Request&
     return text;
 }
 
-std::optional<ParamText::Pairs> GameServer::ReadParams(const Signed& text, const SignedEndpoint& endpoint,
-                                                       const httplib::Request& req, httplib::Response& res) {
-    std::optional<ParamText::Pairs> pairs = ParamText::Read(text.data, endpoint.keys);
-    // A key of another endpoint inside a value is a text signed for another endpoint, or one with
-    // keys added: both are refused, so a signed text counts only where it was meant to.
-    if (pairs)
-        for (const auto& [key, value] : *pairs)
-            for (const std::string& other : EndpointTable::AllKeys())
-                if (ParamText::HoldsKey(value, other)) pairs.reset();
-    if (!pairs) {
+namespace {
+
+// A key of another endpoint inside a value: a text signed for another endpoint, or one with keys
+// added. Both are refused, so that a signed text counts only where it was meant to.
+bool HoldsAnotherKey(const ParamText::Pairs& pairs) {
+    for (const auto& [key, value] : pairs)
+        for (const std::string& other : EndpointTable::AllKeys())
+            if (ParamText::HoldsKey(value, other)) return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<GameServer::SignedParams>
+GameServer::ReadRequest(const httplib::Request& req, httplib::Response& res, const SignedEndpoint& endpoint) {
+    std::optional<Signed> text = ReadSigned(req, res, m_options.config.selected().key);
+    if (!text) return std::nullopt;
+    std::optional<ParamText::Pairs> pairs = ParamText::Read(text->data, endpoint.keys);
+    if (!pairs || HoldsAnotherKey(*pairs)) {
         std::string keys;
         for (const std::string& k : endpoint.keys) keys += (keys.empty() ? "" : ", ") + k;
         Reject(res, ErrorCode::BadParameters,
                "the parameters are not those of this endpoint (" + keys + ", each once)", req);
+        return std::nullopt;
     }
-    return pairs;
+    return SignedParams{std::move(*text), std::move(*pairs)};
 }
 
 ServerStore::SignedRequest GameServer::Identity(const Signed& text, const httplib::Request& req,
@@ -262,18 +272,16 @@ void GameServer::Routes() {
 void GameServer::LogEndpoint(const SignedEndpoint& endpoint) {
     m_http->Get(endpoint.path, [this, &endpoint, name = endpoint.path.substr(endpoint.path.rfind('/') + 1)](
                                    const httplib::Request& req, httplib::Response& res) {
-        const auto text = ReadSigned(req, res, m_options.config.selected().key);
-        if (!text) return;
-        auto pairs = ReadParams(*text, endpoint, req, res);
-        if (!pairs) return;
+        auto request = ReadRequest(req, res, endpoint);
+        if (!request) return;
         ServerStore::Report r;
         r.endpoint = name;
-        r.userId = ParamText::Value(*pairs, "userId");
-        r.clientTime = text->time;
+        r.userId = request->Value("userId");
+        r.clientTime = request->text.time;
         r.receivedAt = now();
-        r.data = text->data;
-        r.fields = std::move(*pairs);
-        r.request = Identity(*text, req, kOk);
+        r.data = request->text.data;
+        r.request = Identity(request->text, req, kOk);
+        r.fields = std::move(request->pairs);
         r.repeatsByText = endpoint.queued;
         if (m_store->AddReport(std::move(r)) == ServerStore::Outcome::Repeat)
             Note(req, "a repeat of a stored report: answered, not stored again");
@@ -282,11 +290,9 @@ void GameServer::LogEndpoint(const SignedEndpoint& endpoint) {
 }
 
 void GameServer::GetPlayerInfo(const httplib::Request& req, httplib::Response& res) {
-    const auto text = ReadSigned(req, res, m_options.config.selected().key);
-    if (!text) return;
-    const auto pairs = ReadParams(*text, EndpointTable::GetPlayerInfo(), req, res);
-    if (!pairs) return;
-    const std::string user = ParamText::Value(*pairs, "userId");
+    const auto request = ReadRequest(req, res, EndpointTable::GetPlayerInfo());
+    if (!request) return;
+    const std::string user = request->Value("userId");
     if (user.empty()) {
         Reject(res, ErrorCode::BadParameters, "getPlayerInfo wants a userId", req);
         return;
@@ -300,45 +306,39 @@ void GameServer::GetPlayerInfo(const httplib::Request& req, httplib::Response& r
 }
 
 void GameServer::PlayerInfoReport(const httplib::Request& req, httplib::Response& res) {
-    const auto text = ReadSigned(req, res, m_options.config.selected().key);
-    if (!text) return;
-    const auto pairs = ReadParams(*text, EndpointTable::PlayerInfoReport(), req, res);
-    if (!pairs) return;
-    if (ParamText::Value(*pairs, "userId").empty() || ParamText::Value(*pairs, "info").empty()) {
+    const auto request = ReadRequest(req, res, EndpointTable::PlayerInfoReport());
+    if (!request) return;
+    if (request->Value("userId").empty() || request->Value("info").empty()) {
         Reject(res, ErrorCode::BadParameters, "playerInfoReport wants a userId and an info", req);
         return;
     }
-    if (m_store->PutPlayerInfo(Identity(*text, req, kOk), ParamText::Value(*pairs, "userId"),
-                               ParamText::Value(*pairs, "info"), now()) == ServerStore::Outcome::Repeat)
+    if (m_store->PutPlayerInfo(Identity(request->text, req, kOk), request->Value("userId"),
+                               request->Value("info"), now()) == ServerStore::Outcome::Repeat)
         Note(req, "a repeat of a stored record: answered, not stored again");
     res.set_content(kOk, kJson);
 }
 
 void GameServer::VerifyLogin(const httplib::Request& req, httplib::Response& res) {
-    const auto text = ReadSigned(req, res, m_options.config.selected().key);
-    if (!text) return;
-    const auto pairs = ReadParams(*text, EndpointTable::VerifyLogin(), req, res);
-    if (!pairs) return;
+    const auto request = ReadRequest(req, res, EndpointTable::VerifyLogin());
+    if (!request) return;
     // The stand-in has no accounts of its own: any token that the device's SDK handed out passes.
-    if (ParamText::Value(*pairs, "sid").empty()) {
+    if (request->Value("sid").empty()) {
         Reject(res, ErrorCode::BadLogin, "empty login token", req);
         return;
     }
     Reply(res, Json{{"status", 1},
-                    {"data", Json{{"pf_id", ParamText::Value(*pairs, "pf_id")},
-                                  {"channel_id", ParamText::Value(*pairs, "channel_id")}}}});
+                    {"data", Json{{"pf_id", request->Value("pf_id")},
+                                  {"channel_id", request->Value("channel_id")}}}});
 }
 
 void GameServer::RequestOrder(const httplib::Request& req, httplib::Response& res) {
-    const auto text = ReadSigned(req, res, m_options.config.selected().key);
-    if (!text) return;
-    const auto pairs = ReadParams(*text, EndpointTable::RequestOrder(), req, res);
-    if (!pairs) return;
-    if (ParamText::Value(*pairs, "account_id").empty() || ParamText::Value(*pairs, "itemId").empty()) {
+    const auto request = ReadRequest(req, res, EndpointTable::RequestOrder());
+    if (!request) return;
+    if (request->Value("account_id").empty() || request->Value("itemId").empty()) {
         Reject(res, ErrorCode::BadParameters, "Pay/order wants an account_id and an itemId", req);
         return;
     }
-    if (!TextCheck::Amount(ParamText::Value(*pairs, "money"))) {
+    if (!TextCheck::Amount(request->Value("money"))) {
         Reject(res, ErrorCode::BadParameters, "Pay/order wants the money as a decimal amount of 0 or more",
                req);
         return;
@@ -346,13 +346,13 @@ void GameServer::RequestOrder(const httplib::Request& req, httplib::Response& re
     ServerStore::Order o;
     o.createdAt = now();
     o.orderId = NewOrderId(o.createdAt);
-    o.accountId = ParamText::Value(*pairs, "account_id");
-    o.itemId = ParamText::Value(*pairs, "itemId");
-    o.money = ParamText::Value(*pairs, "money");
+    o.accountId = request->Value("account_id");
+    o.itemId = request->Value("itemId");
+    o.money = request->Value("money");
     const std::string answer = JsonText(
         Json{{"status", 1}, {"data", Json{{"order_id", o.orderId}, {"time", o.createdAt}, {"url", ""}}}});
     // A repeat gets the order of the first request, not a second one.
-    res.set_content(m_store->AddOrder(Identity(*text, req, answer), o), kJson);
+    res.set_content(m_store->AddOrder(Identity(request->text, req, answer), o), kJson);
 }
 
 void GameServer::CheckOrder(const httplib::Request& req, httplib::Response& res,

@@ -120,9 +120,15 @@ private:
     /// The signed parameter text of a request, or nothing after a rejection.
     std::optional<Signed> ReadSigned(const httplib::Request& req, httplib::Response& res,
                                      const std::string& key);
-    /// The parameters of `endpoint` in a signed text, or nothing after a rejection.
-    std::optional<ParamText::Pairs> ReadParams(const Signed& text, const SignedEndpoint& endpoint,
-                                               const httplib::Request& req, httplib::Response& res);
+    struct SignedParams {
+        Signed text;
+        ParamText::Pairs pairs;
+        std::string Value(std::string_view key) const { return ParamText::Value(pairs, key); }
+    };
+    /// A request of `endpoint` signed with the game key, with its parameters; or nothing after a
+    /// rejection.
+    std::optional<SignedParams> ReadRequest(const httplib::Request& req, httplib::Response& res,
+                                            const SignedEndpoint& endpoint);
     ServerStore::SignedRequest Identity(const Signed& text, const httplib::Request& req,
                                         std::string answer) const;
     void LogEndpoint(const SignedEndpoint& endpoint);

@@ -19,8 +19,10 @@ struct Outcome {
     std::string output;
 };
 
-Outcome Pillarclimb(const std::string& args, const std::string& assets = PILLAR_BUILT_ASSETS) {
-    const std::string command = std::string(PILLARCLIMB_EXE) + " --assets " + assets + " " + args + " 2>&1";
+Outcome Pillarclimb(const std::string& args, const std::string& assets = PILLAR_BUILT_ASSETS,
+                    const std::string& prefix = "") {
+    const std::string command =
+        prefix + std::string(PILLARCLIMB_EXE) + " --assets " + assets + " " + args + " 2>&1";
     Outcome run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -113,6 +115,19 @@ TEST_F(Command, AScreenshotOfFilesThatCannotBeLoadedFailsNamingTheFile) {
     EXPECT_EQ(table.status, 1) << table.output;
     EXPECT_NE(table.output.find("ClimbLevelData.txt: the level table has 1 section(s)"), std::string::npos)
         << table.output;
+}
+
+TEST_F(Command, TheWindowShowsALevelTableThatCannotBeLoadedAndStaysOpen) {
+    const auto assets = dir / "assets";
+    testfiles::MirrorFolder(PILLAR_BUILT_ASSETS, assets);
+    testfiles::ReplaceFile(assets / "Datas/ClimbLevelData.txt", "[1]\nId=\"1\"\n");
+    // SDL's dummy video driver stands in for a display; the window runs until it is told to close.
+    const Outcome run =
+        Pillarclimb("--data-dir " + (dir / "data").string() + " --no-vsync --fps 20", assets.string(),
+                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s TERM 2 ");
+    EXPECT_EQ(run.status, 124) << "the game ran until it was stopped\n" << run.output;
+    EXPECT_NE(run.output.find("ClimbLevelData.txt: the level table has 1 section(s)"), std::string::npos)
+        << run.output;
 }
 
 TEST_F(Command, VersionIsPrinted) {

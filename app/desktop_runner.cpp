@@ -1,12 +1,18 @@
 #include "app/desktop_runner.h"
 
+#include "app/level_option.h"
+#include "app/load_error_screen.h"
 #include "app/logw_panel.h"
+#include "app/option_error.h"
+#include "app/run_errors.h"
 #include "app/sim_bot.h"
+#include "app/tap_times.h"
 #include "engine/backend/headless/headless_app.h"
 #include "engine/backend/sdl2/sdl2_app.h"
 #include "engine/base/log.h"
 #include "engine/ui/debug_overlay.h"
 #include "engine/ui/focus_pause.h"
+#include "game/core/core_errors.h"
 #include "game/core/singleton.h"
 #include "game/data/hero_model.h"
 #include "game/data/level_model.h"
@@ -14,6 +20,7 @@
 #include "game/world/climb_manager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -29,19 +36,16 @@ namespace {
 // (unlocking the levels on the way, as playing them would) and chooses the hero.
 void ApplyThroughModels(engine::Engine&, const LaunchOptions& o) {
     if (o.level) {
+        CheckLevelOption(*o.level);
         game::LevelModel& levels = game::LevelModel::Instance();
         const int want = *o.level - 1;
-        if (want >= levels.LevelCount()) {
-            engine::Log::Warn("--level {}: there are {} levels", *o.level, levels.LevelCount());
-        } else {
-            for (int before = -1; levels.GetCurrentIndex() < want && levels.GetCurrentIndex() != before;) {
-                before = levels.GetCurrentIndex();
-                levels.GotoNextLevel();
-            }
-            if (levels.GetCurrentIndex() != want)
-                engine::Log::Warn("--level {}: level {} is already reached; playing it", *o.level,
-                                  levels.GetCurrentIndex() + 1);
+        for (int before = -1; levels.GetCurrentIndex() < want && levels.GetCurrentIndex() != before;) {
+            before = levels.GetCurrentIndex();
+            levels.GotoNextLevel();
         }
+        if (levels.GetCurrentIndex() != want)
+            engine::Log::Warn("--level {}: level {} is already reached; playing it", *o.level,
+                              levels.GetCurrentIndex() + 1);
     }
     if (o.hero) game::HeroModel::Instance().SelectedHero(*o.hero - 1);
 }
@@ -55,7 +59,7 @@ LaunchHook& GameLaunchHook() {
 
 void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_option("--scene", o.scene, "scene to open")->capture_default_str();
-    cli.add_option("--level", o.level, "level to play (1 is the first)")->check(CLI::PositiveNumber);
+    cli.add_option("--level", o.level, "level to play (1 is the first)");
     cli.add_option("--hero", o.hero, "hero to climb with (1 or 2)")->check(CLI::Range(1, 2));
     cli.add_option("--width", o.width, "window width (screenshot width: 1080 when not given)")
         ->check(CLI::Range(90, 16384));
@@ -110,11 +114,26 @@ void Wire(engine::Engine& engine, const DesktopOptions& o) {
     };
     AddLogwPanel(engine);
     engine.Service<engine::DebugOverlay>().SetVisible(o.overlay);
+    game::LevelModel::Instance(); // the level table, read before the scene: it may be the error
     const LaunchOptions launch{o.scene, o.level, o.hero};
     if (GameLaunchHook())
         GameLaunchHook()(engine, launch);
     else if (o.level || o.hero)
         engine::Log::Warn("--level and --hero are not applied: the game does not take them yet");
+}
+
+// The picture goes into a folder that exists, as a PNG: a mistyped folder is an error, not a new
+// folder.
+void CheckScreenshotFile(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (extension != ".png")
+        throw OptionError("--screenshot " + file.string() +
+                          ": the picture is a PNG file; give a name ending in .png");
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (!std::filesystem::is_directory(folder))
+        throw OptionError("--screenshot " + file.string() + ": there is no folder " + folder.string());
 }
 
 // The bot plays the same moment headless first (same seed, step and screen); its taps are then
@@ -143,35 +162,13 @@ std::vector<double> BotTaps(const DesktopOptions& o, const engine::Sdl2AppOption
 
 } // namespace
 
-std::vector<double> ParseTaps(const std::string& text) {
-    std::vector<double> taps;
-    size_t from = 0;
-    while (from < text.size()) {
-        const size_t comma = std::min(text.find(',', from), text.size());
-        const std::string group = text.substr(from, comma - from);
-        double start = 0, every = 0;
-        int count = 1;
-        char plus = 0, times = 0, rest = 0;
-        const int read =
-            std::sscanf(group.c_str(), "%lf%c%lf%c%d%c", &start, &plus, &every, &times, &count, &rest);
-        const bool single = read == 1;
-        const bool series =
-            read == 5 && plus == '+' && times == 'x' && every > 0 && count > 0 && count <= 100000;
-        if ((!single && !series) || start < 0)
-            throw std::invalid_argument("--taps: '" + group + "' is not START or START+EVERYxCOUNT");
-        for (int i = 0; i < count; ++i) taps.push_back(start + every * i);
-        from = comma + 1;
-    }
-    std::sort(taps.begin(), taps.end());
-    return taps;
-}
-
 int RunDesktop(const DesktopOptions& o) {
     const bool shot = !o.screenshot.empty();
     std::vector<double> taps;
     try {
-        taps = ParseTaps(o.taps);
-    } catch (const std::invalid_argument& e) {
+        taps = ParseTapTimes(o.taps);
+        if (shot) CheckScreenshotFile(o.screenshot);
+    } catch (const OptionError& e) {
         std::cerr << "pillarclimb: " << e.what() << "\n";
         return 2;
     }
@@ -202,8 +199,16 @@ int RunDesktop(const DesktopOptions& o) {
         int status = 0;
         {
             engine::Sdl2App app(a);
-            Wire(app.engine(), o);
-            app.engine().scenes().RequestLoad(o.scene);
+            const RunErrors runErrors(app.engine());
+            if (!shot) ShowSceneLoadErrors(app.engine());
+            try {
+                Wire(app.engine(), o);
+                app.engine().scenes().RequestLoad(o.scene);
+            } catch (const game::DataTableError& e) {
+                if (shot) throw;
+                engine::Log::Error("{}", e.what());
+                ShowLoadError(app.engine(), e.what()); // and no scene: it would be built from nothing
+            }
             const engine::Vector2 centre{app.backend().screenWidth() * 0.5f,
                                          app.backend().screenHeight() * 0.5f};
             for (double t : taps) {
@@ -211,15 +216,19 @@ int RunDesktop(const DesktopOptions& o) {
                 app.backend().Schedule({t, engine::ScriptedInput::Kind::Up, centre});
             }
             if (shot) {
-                if (!app.Capture(o.at, o.screenshot)) status = 1;
-                if (app.engine().scenes().activeScene() != o.scene) {
-                    std::cerr << "pillarclimb: the scene '" << o.scene << "' did not load (see the log)\n";
+                const bool written = app.Capture(o.at, o.screenshot);
+                if (const std::string failure = runErrors.Summary(app.engine().errorCount());
+                    !failure.empty()) {
+                    std::cerr << "pillarclimb: " << failure << "\n";
+                    if (written) std::filesystem::remove(o.screenshot); // no picture of a broken run
+                    status = 1;
+                } else if (!written) {
+                    std::cerr << "pillarclimb: " << o.screenshot << " could not be written (see the log)\n";
                     status = 1;
                 }
             } else {
                 app.Run();
             }
-            if (app.engine().errorCount() > 0 && shot) status = 1;
         }
         if (ownsData) std::filesystem::remove_all(dataDir);
         return status;
@@ -229,7 +238,7 @@ int RunDesktop(const DesktopOptions& o) {
             std::error_code ec;
             std::filesystem::remove_all(dataDir, ec);
         }
-        return 1;
+        return dynamic_cast<const OptionError*>(&e) ? 2 : 1;
     }
 }
 

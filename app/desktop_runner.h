@@ -51,9 +51,6 @@ struct LaunchOptions {
 using LaunchHook = std::function<void(engine::Engine&, const LaunchOptions&)>;
 LaunchHook& GameLaunchHook();
 
-/// The tap times (seconds) of a --taps text; throws std::invalid_argument naming the bad part.
-std::vector<double> ParseTaps(const std::string& text);
-
 /// Adds the desktop options to the main command.
 void AddDesktopOptions(CLI::App& cli, DesktopOptions& options);
 /// Runs the window or takes the screenshot; returns the exit status (0 done, 1 error, 2 bad options).

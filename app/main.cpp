@@ -2,6 +2,7 @@
 
 #include "app/desktop_runner.h"
 #include "app/sim_runner.h"
+#include "engine/device/device.h"
 
 #include <CLI/CLI.hpp>
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     CLI::App cli{"Pillar Climb"};
+    cli.set_version_flag("--version", "pillarclimb " + engine::DeviceInfo::appVersion());
     cli.require_subcommand(0, 1);
     app::SimOptions sim;
     CLI::App* simCommand = cli.add_subcommand("sim", "run a scene headless and print what happened");

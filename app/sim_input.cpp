@@ -1,5 +1,8 @@
 #include "app/sim_input.h"
 
+#include "app/option_error.h"
+#include "app/tap_times.h"
+
 #include "engine/backend/headless/headless_app.h"
 #include "engine/base/json.h"
 #include "engine/object/game_object.h"
@@ -12,18 +15,10 @@
 namespace app {
 
 void SimInput::AddTaps(const std::string& list) {
-    std::stringstream in(list);
-    for (std::string piece; std::getline(in, piece, ',');) {
-        size_t used = 0;
-        double t = -1;
-        try {
-            t = std::stod(piece, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used == 0 || used != piece.size() || t < 0)
-            throw SimInputError("--taps: \"" + piece + "\" is not a time in seconds");
-        m_events.push_back({t, SimInputEvent::Kind::Tap});
+    try {
+        for (double t : ParseTapTimes(list)) m_events.push_back({t, SimInputEvent::Kind::Tap});
+    } catch (const OptionError& e) {
+        throw SimInputError(e.what());
     }
 }
 

@@ -33,7 +33,7 @@ struct SimInputEvent {
 
 class SimInput {
 public:
-    /// "4.2,4.5,4.8": a tap at each time.
+    /// "4.2,4.5,4.8" or "4.2+0.25x40" (ParseTapTimes): a tap at each time.
     void AddTaps(const std::string& list);
     /// Taps `rate` times a second from `from` until (not including) `until`.
     void AddTapRate(double rate, double from, double until);

@@ -1,6 +1,9 @@
 #include "app/sim_runner.h"
 
+#include "app/level_option.h"
+#include "app/option_error.h"
 #include "app/payload_json.h"
+#include "app/run_errors.h"
 #include "app/sim_bot.h"
 #include "app/sim_input.h"
 #include "app/sim_trace.h"
@@ -32,8 +35,7 @@ namespace app {
 
 void AddSimOptions(CLI::App& sub, SimOptions& o) {
     sub.add_option("--scene", o.scene, "scene to run")->capture_default_str();
-    sub.add_option("--level", o.level, "make level N current, as if the levels before it were passed")
-        ->check(CLI::PositiveNumber);
+    sub.add_option("--level", o.level, "make level N current, as if the levels before it were passed");
     sub.add_option("--hero", o.hero, "play hero H (1 or 2)")->check(CLI::Range(1, 2));
     sub.add_option("--game-times", o.gameTimes, "games already played in this process (every third has the lucky box)")
         ->check(CLI::NonNegativeNumber);
@@ -82,9 +84,7 @@ void AddConfigOption(CLI::App& app) {
 namespace {
 
 // A bad option: the message, and exit status 2.
-struct BadOption : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using BadOption = OptionError;
 
 void ParseScreen(const std::string& text, int& w, int& h) {
     char x = 0;
@@ -115,12 +115,12 @@ void PresetPreference(const std::string& set) {
 
 // Level N current as if the levels before it had been unlocked and passed.
 void MakeLevelCurrent(int level) {
-    for (int id = 1; id <= level; ++id) {
-        engine::Prefs::SetString("LEVEL_m_Locked" + std::to_string(id), "false");
-        if (id < level) engine::Prefs::SetString("LEVEL_m_Complete" + std::to_string(id), "true");
+    CheckLevelOption(level);
+    game::LevelModel& levels = game::LevelModel::Instance();
+    while (levels.GetCurrentIndex() < level - 1) {
+        levels.CurrentLevel().SetComplete(true);
+        levels.GotoNextLevel();
     }
-    const int count = game::LevelModel::Instance().LevelCount();
-    if (level > count) throw BadOption("--level " + std::to_string(level) + ": the game has levels 1 to " + std::to_string(count));
 }
 
 void SelectHero(int hero) {
@@ -199,11 +199,14 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
 
     game::RegisterGameTypes();
     engine::HeadlessApp app(h);
+    for (const std::string& set : o.sets) PresetPreference(set);
+    // The level table is read before anything runs: one that cannot be read ends the run here.
+    game::LevelModel::Instance();
+    if (o.level) MakeLevelCurrent(*o.level);
     std::unique_ptr<SimTrace> trace;
     if (traceOut) trace = std::make_unique<SimTrace>(*traceOut, app.engine());
+    const RunErrors runErrors(app.engine());
 
-    for (const std::string& set : o.sets) PresetPreference(set);
-    if (o.level) MakeLevelCurrent(*o.level);
     if (o.hero) SelectHero(*o.hero);
     if (o.gameTimes) game::UserModel::Instance().SetGameTimes(*o.gameTimes);
     if (o.reachable)
@@ -229,16 +232,17 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         input.Deliver(app);
         if (o.bot) bot.Act(app);
         app.Step();
+        if (runErrors.sceneFailure()) break; // nothing to run
     }
     game::Dispatcher::RemoveMonitor(watch);
     const engine::Json state = FinalState(app, wins, deaths);
     if (trace) trace->Final(state);
     else out << engine::Json{{"final", state}}.dump() << "\n";
     trace.reset();
-    const int errors = app.engine().errorCount();
+    const std::string failure = runErrors.Summary(app.engine().errorCount());
     game::SingletonRegistry::ResetAll();
-    if (errors > 0) {
-        err << "pillarclimb sim: " << errors << " error(s) inside the game; see the log lines above\n";
+    if (!failure.empty()) {
+        err << "pillarclimb sim: " << failure << "\n";
         return 1;
     }
     return 0;

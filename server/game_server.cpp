@@ -1,11 +1,15 @@
 #include "server/game_server.h"
 
+#include "server/body_limit.h"
+#include "server/connection_pool.h"
 #include "server/form_text.h"
-#include "server/param_text.h"
 #include "server/signature.h"
+#include "server/text_check.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include <sys/socket.h>
 
 #include <chrono>
 #include <ctime>
@@ -22,52 +26,15 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kGameId = "10";
 constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr const char* kOk = R"({"status":1})";
+constexpr int kListenQueue = 512;
 
-struct LogEndpointDef {
-    const char* path;
-    std::vector<std::string> keys;
-};
-
-// The log API: each endpoint with the keys of its parameter text, in the order the game writes them.
-const std::vector<LogEndpointDef>& LogEndpoints() {
-    static const std::vector<LogEndpointDef> defs = {
-        {"/Api/GeneralClientServer/loginStepLog",
-         {"version", "devOs", "abTest", "userId", "uuid", "devVer", "device", "mobile", "deviceTime", "batch",
-          "step", "outTime"}},
-        {"/Api/GeneralClientServer/checkpointLog",
-         {"version", "abTest", "devOs", "userId", "mode", "checkpointId", "state", "startTime", "endTime",
-          "useTime", "attr", "attr1"}},
-        {"/Api/GeneralClientServer/itemGetLog",
-         {"version", "abTest", "devOs", "userId", "checkpointId", "itemId", "itemType", "sourceId",
-          "quantity"}},
-        {"/Api/GeneralClientServer/itemConsumeLog",
-         {"version", "abTest", "devOs", "userId", "checkpointId", "itemId", "itemType", "sourceId",
-          "quantity"}},
-        {"/Api/GeneralClientServer/watchingVideoLog",
-         {"devOs", "version", "abTest", "userId", "type", "obj", "isFinish"}},
-        {"/Api/GeneralClientServer/startupTimeLog",
-         {"area", "devOs", "userId", "version", "abTest", "initializeTime", "loginTime", "verifyTime",
-          "getDataTime", "isInstallFacebook"}},
-        {"/Api/pelvaroClientServer/playerDieLog",
-         {"version", "abTest", "devOs", "userId", "dieType", "checkpointId"}},
-        {"/Api/pelvaroClientServer/giftLog", {"version", "abTest", "devOs", "userId", "giftType"}},
-    };
-    return defs;
-}
-
-bool AllDigits(const std::string& s) {
-    if (s.empty() || s.size() > 18) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
+std::string JsonText(const Json& body) {
+    // Whatever was stored is answerable, even a text that slipped in before the UTF-8 check.
+    return body.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void Reply(httplib::Response& res, const Json& body) {
-    res.set_content(body.dump(), kJson);
-}
-
-Json Ok() {
-    return Json{{"status", 1}};
+    res.set_content(JsonText(body), kJson);
 }
 
 std::string NewOrderId(int64_t now) {
@@ -80,16 +47,25 @@ std::string NewOrderId(int64_t now) {
     return id;
 }
 
+bool FromLoopback(const httplib::Request& req) {
+    return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1";
+}
+
 } // namespace
 
 GameServer::GameServer(ServerOptions options)
     : now([] { return static_cast<int64_t>(std::time(nullptr)); }), m_options(std::move(options)),
       m_store(std::make_unique<ServerStore>(m_options.db)), m_http(std::make_unique<httplib::Server>()),
       m_failEvery(m_options.failEvery), m_delayMs(m_options.delayMs) {
+    m_http->new_task_queue = [max = m_options.maxConnections] { return new ConnectionPool(max); };
+    m_http->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        if (m_binding) m_listenSocket = socket;
+    });
     m_http->set_payload_max_length(m_options.maxBodyBytes);
-    m_http->set_read_timeout(5, 0);
+    m_http->set_read_timeout(m_options.readTimeoutSeconds, 0);
     m_http->set_write_timeout(5, 0);
-    m_http->set_keep_alive_timeout(5);
+    m_http->set_keep_alive_timeout(m_options.keepAliveSeconds);
     // The library's default closes a connection after five requests; a busy client would then
     // open thousands of connections a second and run out of local ports.
     m_http->set_keep_alive_max_count(1000);
@@ -102,14 +78,19 @@ GameServer::~GameServer() {
 }
 
 int GameServer::Bind() {
+    m_binding = true;
     if (m_options.port == 0) {
         m_port = m_http->bind_to_any_port(m_options.host);
     } else {
         m_port = m_http->bind_to_port(m_options.host, m_options.port) ? m_options.port : -1;
     }
+    m_binding = false;
     if (m_port <= 0)
         throw std::runtime_error("pillarclimb-server: cannot listen on " + m_options.host + ":" +
                                  std::to_string(m_options.port));
+    // The HTTP layer listens with a queue of five: a burst of new connections would see theirs
+    // dropped and retried a second or more later. Listening again only lengthens the queue.
+    if (m_listenSocket >= 0) ::listen(m_listenSocket, kListenQueue);
     return m_port;
 }
 
@@ -142,55 +123,103 @@ bool GameServer::Inject(const httplib::Request& req, httplib::Response& res) {
     return false;
 }
 
+void GameServer::Note(const httplib::Request& req, const std::string& message) const {
+    if (m_options.verbose) std::cerr << "pillarclimb-server: " << req.path << ": " << message << "\n";
+}
+
 void GameServer::Reject(httplib::Response& res, ErrorCode code, const std::string& message,
                         const httplib::Request& req) {
-    if (m_options.verbose) std::cerr << "pillarclimb-server: " << req.path << ": " << message << "\n";
+    Note(req, message);
     Reply(res, Json{{"status", 0}, {"errorcode", static_cast<int>(code)}, {"message", message}});
 }
 
-std::string GameServer::SignedData(const httplib::Request& req, httplib::Response& res,
-                                   const std::string& key, int64_t* timeStamp) {
+std::optional<GameServer::Signed> GameServer::ReadSigned(const httplib::Request& req, httplib::Response& res,
+                                                         const std::string& key) {
     const auto query = FormText::Query(req.target);
     if (!query) {
         Reject(res, ErrorCode::BadRequest, "the query is not URL-encoded text", req);
-        return {};
+        return std::nullopt;
     }
     for (const char* name : {"g", "time", "data", "sign"})
         if (FormText::Count(*query, name) != 1) {
             Reject(res, ErrorCode::BadRequest, std::string("the query needs exactly one \"") + name + "\"",
                    req);
-            return {};
+            return std::nullopt;
         }
     if (FormText::Value(*query, "g") != kGameId) {
         Reject(res, ErrorCode::WrongGame, "unknown game", req);
-        return {};
+        return std::nullopt;
     }
+    Signed text{FormText::Value(*query, "data"), 0, FormText::Value(*query, "sign")};
     const std::string time = FormText::Value(*query, "time");
-    const std::string data = FormText::Value(*query, "data");
-    if (!AllDigits(time)) {
+    if (!TextCheck::Digits(time)) {
         Reject(res, ErrorCode::BadRequest, "the time stamp is not a number", req);
-        return {};
+        return std::nullopt;
     }
-    if (!Signature::Check(data, time, key, FormText::Value(*query, "sign"))) {
+    if (!Signature::Check(text.data, time, key, text.sign)) {
         Reject(res, ErrorCode::BadSignature, "bad signature", req);
-        return {};
+        return std::nullopt;
     }
-    const int64_t clientTime = std::stoll(time);
-    const int64_t skew = clientTime - now();
+    text.time = std::stoll(time);
+    const int64_t skew = text.time - now();
     if (skew > m_options.maxClockSkewSeconds || skew < -m_options.maxClockSkewSeconds) {
         Reject(res, ErrorCode::StaleTime, "stale time stamp", req);
-        return {};
+        return std::nullopt;
     }
-    if (timeStamp) *timeStamp = clientTime;
-    if (data.empty()) {
+    if (text.data.empty()) {
         Reject(res, ErrorCode::BadParameters, "no parameters", req);
-        return {};
+        return std::nullopt;
     }
-    return data;
+    // Whatever is stored must be answerable later as JSON text.
+    if (!TextCheck::Utf8(text.data)) {
+        Reject(res, ErrorCode::BadParameters, "the parameters are not UTF-8 text", req);
+        return std::nullopt;
+    }
+    return text;
+}
+
+namespace {
+
+// A key of another endpoint inside a value: a text signed for another endpoint, or one with keys
+// added. Both are refused, so that a signed text counts only where it was meant to.
+bool HoldsAnotherKey(const ParamText::Pairs& pairs) {
+    for (const auto& [key, value] : pairs)
+        for (const std::string& other : EndpointTable::AllKeys())
+            if (ParamText::HoldsKey(value, other)) return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<GameServer::SignedParams>
+GameServer::ReadRequest(const httplib::Request& req, httplib::Response& res, const SignedEndpoint& endpoint) {
+    std::optional<Signed> text = ReadSigned(req, res, m_options.config.selected().key);
+    if (!text) return std::nullopt;
+    std::optional<ParamText::Pairs> pairs = ParamText::Read(text->data, endpoint.keys);
+    if (!pairs || HoldsAnotherKey(*pairs)) {
+        std::string keys;
+        for (const std::string& k : endpoint.keys) keys += (keys.empty() ? "" : ", ") + k;
+        Reject(res, ErrorCode::BadParameters,
+               "the parameters are not those of this endpoint (" + keys + ", each once)", req);
+        return std::nullopt;
+    }
+    return SignedParams{std::move(*text), std::move(*pairs)};
+}
+
+ServerStore::SignedRequest GameServer::Identity(const Signed& text, const httplib::Request& req,
+                                                std::string answer) const {
+    return {text.sign, text.time, req.path, std::move(answer)};
 }
 
 void GameServer::Routes() {
     m_http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const bool readsItself = req.method == "POST" && m_bodyRoutes.contains(req.path);
+        if (const int status = BodyLimit::Refusal(req, m_options.maxBodyBytes, readsItself)) {
+            Note(req, "refused before reading the body (HTTP " + std::to_string(status) + ")");
+            res.status = status;
+            res.set_header("Connection", "close");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         return Inject(req, res) ? httplib::Server::HandlerResponse::Handled
                                 : httplib::Server::HandlerResponse::Unhandled;
     });
@@ -212,21 +241,26 @@ void GameServer::Routes() {
     m_http->Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("pillarclimb-server\n", "text/plain");
     });
-    for (const LogEndpointDef& def : LogEndpoints()) LogEndpoint(def.path, def.keys);
-    m_http->Get("/Api/GeneralClientServer/getPlayerInfo",
+    for (const SignedEndpoint& endpoint : EndpointTable::LogEndpoints()) LogEndpoint(endpoint);
+    m_http->Get(EndpointTable::GetPlayerInfo().path,
                 [this](const httplib::Request& req, httplib::Response& res) { GetPlayerInfo(req, res); });
-    m_http->Get("/Api/GeneralClientServer/playerInfoReport",
+    m_http->Get(EndpointTable::PlayerInfoReport().path,
                 [this](const httplib::Request& req, httplib::Response& res) { PlayerInfoReport(req, res); });
-    m_http->Get("/User/Login",
+    m_http->Get(EndpointTable::VerifyLogin().path,
                 [this](const httplib::Request& req, httplib::Response& res) { VerifyLogin(req, res); });
-    m_http->Get("/Pay/order",
+    m_http->Get(EndpointTable::RequestOrder().path,
                 [this](const httplib::Request& req, httplib::Response& res) { RequestOrder(req, res); });
-    m_http->Post("/sdk/Pay/checkOrder/g/2", [this](const httplib::Request& req, httplib::Response& res) {
-        CheckOrder(req, res, m_options.config.testServers.pay_key);
-    });
-    m_http->Post("/sdk/Pay/checkOrder/g/3", [this](const httplib::Request& req, httplib::Response& res) {
-        CheckOrder(req, res, m_options.config.productionServers.pay_key);
-    });
+    const std::pair<const char*, const std::string*> checks[] = {
+        {"/sdk/Pay/checkOrder/g/2", &m_options.config.testServers.pay_key},
+        {"/sdk/Pay/checkOrder/g/3", &m_options.config.productionServers.pay_key},
+    };
+    for (const auto& [path, payKey] : checks) {
+        m_bodyRoutes.insert(path);
+        m_http->Post(path, [this, payKey](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& body) {
+            CheckOrder(req, res, body, *payKey);
+        });
+    }
     if (m_options.testControl) {
         m_http->Post("/__test/control",
                      [this](const httplib::Request& req, httplib::Response& res) { Control(req, res); });
@@ -235,38 +269,34 @@ void GameServer::Routes() {
     }
 }
 
-void GameServer::LogEndpoint(const std::string& path, const std::vector<std::string>& keys) {
-    m_http->Get(path, [this, name = path.substr(path.rfind('/') + 1), keys](const httplib::Request& req,
-                                                                            httplib::Response& res) {
-        int64_t time = 0;
-        std::string data = SignedData(req, res, m_options.config.selected().key, &time);
-        if (data.empty()) return;
-        auto pairs = ParamText::Read(data, keys);
-        if (!pairs) {
-            Reject(res, ErrorCode::BadParameters, "the parameters are not those of this log", req);
-            return;
-        }
+void GameServer::LogEndpoint(const SignedEndpoint& endpoint) {
+    m_http->Get(endpoint.path, [this, &endpoint, name = endpoint.path.substr(endpoint.path.rfind('/') + 1)](
+                                   const httplib::Request& req, httplib::Response& res) {
+        auto request = ReadRequest(req, res, endpoint);
+        if (!request) return;
         ServerStore::Report r;
         r.endpoint = name;
-        r.userId = ParamText::Value(*pairs, "userId");
-        r.clientTime = time;
+        r.userId = request->Value("userId");
+        r.clientTime = request->text.time;
         r.receivedAt = now();
-        r.data = std::move(data);
-        r.fields = std::move(*pairs);
-        m_store->AddReport(std::move(r));
+        r.data = request->text.data;
+        r.request = Identity(request->text, req, kOk);
+        r.fields = std::move(request->pairs);
+        r.repeatsByText = endpoint.queued;
+        if (m_store->AddReport(std::move(r)) == ServerStore::Outcome::Repeat)
+            Note(req, "a repeat of a stored report: answered, not stored again");
         res.set_content(kOk, kJson);
     });
 }
 
 void GameServer::GetPlayerInfo(const httplib::Request& req, httplib::Response& res) {
-    const std::string data = SignedData(req, res, m_options.config.selected().key);
-    if (data.empty()) return;
-    const auto pairs = ParamText::Read(data, {"userId"});
-    if (!pairs || ParamText::Value(*pairs, "userId").empty()) {
-        Reject(res, ErrorCode::BadParameters, "getPlayerInfo wants userId", req);
+    const auto request = ReadRequest(req, res, EndpointTable::GetPlayerInfo());
+    if (!request) return;
+    const std::string user = request->Value("userId");
+    if (user.empty()) {
+        Reject(res, ErrorCode::BadParameters, "getPlayerInfo wants a userId", req);
         return;
     }
-    const std::string user = ParamText::Value(*pairs, "userId");
     const auto info = m_store->PlayerInfo(user);
     if (!info) {
         Reject(res, ErrorCode::NoRecord, "no record for this user", req);
@@ -276,61 +306,67 @@ void GameServer::GetPlayerInfo(const httplib::Request& req, httplib::Response& r
 }
 
 void GameServer::PlayerInfoReport(const httplib::Request& req, httplib::Response& res) {
-    const std::string data = SignedData(req, res, m_options.config.selected().key);
-    if (data.empty()) return;
-    const auto pairs = ParamText::Read(data, {"userId", "info"});
-    if (!pairs || ParamText::Value(*pairs, "userId").empty() || ParamText::Value(*pairs, "info").empty()) {
-        Reject(res, ErrorCode::BadParameters, "playerInfoReport wants userId and info", req);
+    const auto request = ReadRequest(req, res, EndpointTable::PlayerInfoReport());
+    if (!request) return;
+    if (request->Value("userId").empty() || request->Value("info").empty()) {
+        Reject(res, ErrorCode::BadParameters, "playerInfoReport wants a userId and an info", req);
         return;
     }
-    m_store->PutPlayerInfo(ParamText::Value(*pairs, "userId"), ParamText::Value(*pairs, "info"), now());
-    Reply(res, Ok());
+    if (m_store->PutPlayerInfo(Identity(request->text, req, kOk), request->Value("userId"),
+                               request->Value("info"), now()) == ServerStore::Outcome::Repeat)
+        Note(req, "a repeat of a stored record: answered, not stored again");
+    res.set_content(kOk, kJson);
 }
 
 void GameServer::VerifyLogin(const httplib::Request& req, httplib::Response& res) {
-    const std::string data = SignedData(req, res, m_options.config.selected().key);
-    if (data.empty()) return;
-    const auto pairs = ParamText::Read(data, {"sid", "pf_id", "channel_id"});
-    if (!pairs) {
-        Reject(res, ErrorCode::BadParameters, "User/Login wants sid, pf_id and channel_id", req);
-        return;
-    }
+    const auto request = ReadRequest(req, res, EndpointTable::VerifyLogin());
+    if (!request) return;
     // The stand-in has no accounts of its own: any token that the device's SDK handed out passes.
-    if (ParamText::Value(*pairs, "sid").empty()) {
+    if (request->Value("sid").empty()) {
         Reject(res, ErrorCode::BadLogin, "empty login token", req);
         return;
     }
     Reply(res, Json{{"status", 1},
-                    {"data", Json{{"pf_id", ParamText::Value(*pairs, "pf_id")},
-                                  {"channel_id", ParamText::Value(*pairs, "channel_id")}}}});
+                    {"data", Json{{"pf_id", request->Value("pf_id")},
+                                  {"channel_id", request->Value("channel_id")}}}});
 }
 
 void GameServer::RequestOrder(const httplib::Request& req, httplib::Response& res) {
-    const std::string data = SignedData(req, res, m_options.config.selected().key);
-    if (data.empty()) return;
-    const auto pairs =
-        ParamText::Read(data, {"devOS", "pf_id", "channel_id", "account_id", "itemId", "money"});
-    if (!pairs || ParamText::Value(*pairs, "account_id").empty() ||
-        ParamText::Value(*pairs, "itemId").empty()) {
-        Reject(res, ErrorCode::BadParameters,
-               "Pay/order wants devOS, pf_id, channel_id, account_id, itemId, money", req);
+    const auto request = ReadRequest(req, res, EndpointTable::RequestOrder());
+    if (!request) return;
+    if (request->Value("account_id").empty() || request->Value("itemId").empty()) {
+        Reject(res, ErrorCode::BadParameters, "Pay/order wants an account_id and an itemId", req);
+        return;
+    }
+    if (!TextCheck::Amount(request->Value("money"))) {
+        Reject(res, ErrorCode::BadParameters, "Pay/order wants the money as a decimal amount of 0 or more",
+               req);
         return;
     }
     ServerStore::Order o;
     o.createdAt = now();
     o.orderId = NewOrderId(o.createdAt);
-    o.accountId = ParamText::Value(*pairs, "account_id");
-    o.itemId = ParamText::Value(*pairs, "itemId");
-    o.money = ParamText::Value(*pairs, "money");
-    m_store->AddOrder(o);
-    Reply(res,
-          Json{{"status", 1}, {"data", Json{{"order_id", o.orderId}, {"time", o.createdAt}, {"url", ""}}}});
+    o.accountId = request->Value("account_id");
+    o.itemId = request->Value("itemId");
+    o.money = request->Value("money");
+    const std::string answer = JsonText(
+        Json{{"status", 1}, {"data", Json{{"order_id", o.orderId}, {"time", o.createdAt}, {"url", ""}}}});
+    // A repeat gets the order of the first request, not a second one.
+    res.set_content(m_store->AddOrder(Identity(request->text, req, answer), o), kJson);
 }
 
-void GameServer::CheckOrder(const httplib::Request& req, httplib::Response& res, const std::string& payKey) {
+void GameServer::CheckOrder(const httplib::Request& req, httplib::Response& res,
+                            const httplib::ContentReader& body, const std::string& payKey) {
     static const char* kFields[] = {"payChannelId", "accountName", "gameOrderId", "timestamp",
                                     "currency",     "goodsId",     "amount",      "sign"};
-    const auto form = FormText::Decode(req.body);
+    std::string formText;
+    if (!BodyLimit::Read(body, m_options.maxBodyBytes, formText)) {
+        Note(req, "the form is longer than " + std::to_string(m_options.maxBodyBytes) + " bytes");
+        res.status = 413;
+        res.set_header("Connection", "close");
+        return;
+    }
+    const auto form = FormText::Decode(formText);
     if (!form) {
         Reject(res, ErrorCode::BadRequest, "the form is not URL-encoded text", req);
         return;
@@ -342,7 +378,7 @@ void GameServer::CheckOrder(const httplib::Request& req, httplib::Response& res,
         }
     auto field = [&](const char* name) { return FormText::Value(*form, name); };
     const std::string time = field("timestamp");
-    if (!AllDigits(time)) {
+    if (!TextCheck::Digits(time)) {
         Reject(res, ErrorCode::BadRequest, "the time stamp is not a number", req);
         return;
     }
@@ -369,12 +405,6 @@ void GameServer::CheckOrder(const httplib::Request& req, httplib::Response& res,
     m_store->ConfirmOrder(order->orderId, now());
     Reply(res, Json{{"status", 1}, {"data", Json{{"gameOrderId", order->orderId}}}});
 }
-
-namespace {
-bool FromLoopback(const httplib::Request& req) {
-    return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1";
-}
-} // namespace
 
 void GameServer::ListReports(const httplib::Request& req, httplib::Response& res) {
     if (!FromLoopback(req)) {
@@ -406,7 +436,7 @@ void GameServer::Control(const httplib::Request& req, httplib::Response& res) {
         res.set_content("fail_every, delay_ms and down want numbers\n", "text/plain");
         return;
     }
-    Reply(res, Ok());
+    res.set_content(kOk, kJson);
 }
 
 } // namespace game::server

@@ -1,5 +1,6 @@
 #pragma once
-// pillarclimb-server: a development game server that speaks the game's API on loopback.
+// pillarclimb-server: a development game server that speaks the game's API on loopback
+// (docs/server.md).
 //
 //   GET  /Api/GeneralClientServer/<log>     the log API (every report stored with its parameters)
 //   GET  /Api/pelvaroClientServer/<log>
@@ -10,9 +11,12 @@
 //
 // Every game request carries ?g=10&time=T&data=D&sign=S; the server checks S against its key and
 // rejects a time stamp more than five minutes off. Replies are JSON objects whose first key is
-// "status" (1 success, 0 failure with an "errorcode").
+// "status" (1 success, 0 failure with an "errorcode"). A success is sent only once what the request
+// changes is committed; a repeat of a request already stored is answered as the first one was.
 
 #include "game/net/net_config.h"
+#include "server/endpoint_table.h"
+#include "server/param_text.h"
 #include "server/server_store.h"
 
 #include <atomic>
@@ -20,11 +24,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
 namespace httplib {
 class Server;
+class ContentReader;
 struct Request;
 struct Response;
 } // namespace httplib
@@ -37,7 +44,7 @@ enum class ErrorCode : int {
     WrongGame = 1002,     ///< g is not this game's ID
     BadSignature = 1003,  ///< sign does not match the data, the time and the key
     StaleTime = 1004,     ///< the time stamp is more than the allowed skew off
-    BadParameters = 1005, ///< the parameter text lacks the endpoint's keys
+    BadParameters = 1005, ///< the parameter text is not that of the endpoint, or not UTF-8 text
     NoRecord = 1006,      ///< no player record for this user
     BadLogin = 1007,      ///< the login token is rejected
     BadOrder = 1008,      ///< unknown order, or one that does not match the check
@@ -61,9 +68,16 @@ struct ServerOptions {
     bool testControl = false;
     /// Largest allowed difference between a request's time stamp and the server's clock.
     int64_t maxClockSkewSeconds = 300;
-    /// Largest request body; longer URLs than 8 KiB are refused by the HTTP layer itself.
+    /// Largest request body (the order-check form), however it is sent; URLs longer than 8 KiB are
+    /// refused by the HTTP layer itself.
     size_t maxBodyBytes = 64 * 1024;
-    /// Extra lines about rejected requests on standard error.
+    /// Connections served at once, each on a thread of its own; more wait for a free one.
+    size_t maxConnections = 512;
+    /// A connection is closed when its request stops arriving for this long, or when it sits idle
+    /// this long between requests.
+    int readTimeoutSeconds = 5;
+    int keepAliveSeconds = 5;
+    /// Extra lines about rejected and repeated requests on standard error.
     bool verbose = false;
 };
 
@@ -94,27 +108,51 @@ public:
     std::function<int64_t()> now;
 
 private:
+    /// A request's signed parameter text, with what identifies the request.
+    struct Signed {
+        std::string data;
+        int64_t time = 0;
+        std::string sign;
+    };
+
     void Routes();
     bool Inject(const httplib::Request& req, httplib::Response& res);
-    /// The signed parameter text of a request (its time stamp in `time`), or empty after a rejection.
-    std::string SignedData(const httplib::Request& req, httplib::Response& res, const std::string& key,
-                           int64_t* time = nullptr);
-    void LogEndpoint(const std::string& path, const std::vector<std::string>& keys);
+    /// The signed parameter text of a request, or nothing after a rejection.
+    std::optional<Signed> ReadSigned(const httplib::Request& req, httplib::Response& res,
+                                     const std::string& key);
+    struct SignedParams {
+        Signed text;
+        ParamText::Pairs pairs;
+        std::string Value(std::string_view key) const { return ParamText::Value(pairs, key); }
+    };
+    /// A request of `endpoint` signed with the game key, with its parameters; or nothing after a
+    /// rejection.
+    std::optional<SignedParams> ReadRequest(const httplib::Request& req, httplib::Response& res,
+                                            const SignedEndpoint& endpoint);
+    ServerStore::SignedRequest Identity(const Signed& text, const httplib::Request& req,
+                                        std::string answer) const;
+    void LogEndpoint(const SignedEndpoint& endpoint);
     void GetPlayerInfo(const httplib::Request& req, httplib::Response& res);
     void PlayerInfoReport(const httplib::Request& req, httplib::Response& res);
     void VerifyLogin(const httplib::Request& req, httplib::Response& res);
     void RequestOrder(const httplib::Request& req, httplib::Response& res);
-    void CheckOrder(const httplib::Request& req, httplib::Response& res, const std::string& payKey);
+    void CheckOrder(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& body,
+                    const std::string& payKey);
     void Control(const httplib::Request& req, httplib::Response& res);
     void ListReports(const httplib::Request& req, httplib::Response& res);
     void Reject(httplib::Response& res, ErrorCode code, const std::string& message,
                 const httplib::Request& req);
+    void Note(const httplib::Request& req, const std::string& message) const;
 
     ServerOptions m_options;
     std::unique_ptr<ServerStore> m_store;
     std::unique_ptr<httplib::Server> m_http;
+    /// POST routes that read their own bodies (and so may take chunked ones).
+    std::set<std::string> m_bodyRoutes;
     std::thread m_thread;
     int m_port = 0;
+    bool m_binding = false;
+    int m_listenSocket = -1;
     std::atomic<int> m_failEvery{0};
     std::atomic<int> m_delayMs{0};
     std::atomic<bool> m_down{false};

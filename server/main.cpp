@@ -27,7 +27,8 @@ std::filesystem::path DefaultDb() {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"pillarclimb-server: the development game server of Pillar Climb"};
+    CLI::App cli{"pillarclimb-server: the development game server of Pillar Climb (docs/server.md)"};
+    cli.set_version_flag("--version", std::string("pillarclimb-server ") + PILLAR_VERSION);
     game::server::ServerOptions options;
     std::string config, db = DefaultDb().string(), portFile;
     int port = -1;

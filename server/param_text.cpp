@@ -17,7 +17,19 @@ std::optional<ParamText::Pairs> ParamText::Read(std::string_view text, const std
         pairs.emplace_back(keys[i], std::string(text.substr(at, end - at)));
         at = end;
     }
+    // A value runs up to the next expected key, so a key given twice hides inside a value.
+    for (const auto& [key, value] : pairs)
+        for (const std::string& k : keys)
+            if (HoldsKey(value, k)) return std::nullopt;
     return pairs;
+}
+
+bool ParamText::HoldsKey(std::string_view value, std::string_view key) {
+    for (size_t at = value.find('&'); at != std::string_view::npos; at = value.find('&', at + 1)) {
+        const std::string_view rest = value.substr(at + 1);
+        if (rest.size() > key.size() && rest.starts_with(key) && rest[key.size()] == '=') return true;
+    }
+    return false;
 }
 
 std::string ParamText::Value(const Pairs& pairs, std::string_view key) {

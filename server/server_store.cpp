@@ -1,39 +1,16 @@
 #include "server/server_store.h"
 
+#include "server/signature.h"
+#include "server/store_schema.h"
+
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <iostream>
 
 namespace game::server {
 
 namespace {
-
-const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS reports (
-  id INTEGER PRIMARY KEY,
-  endpoint TEXT NOT NULL,
-  user_id TEXT NOT NULL,
-  client_time INTEGER NOT NULL,
-  received_at INTEGER NOT NULL,
-  data TEXT NOT NULL,
-  params TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS players (
-  user_id TEXT PRIMARY KEY,
-  info TEXT NOT NULL,
-  updated_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS orders (
-  order_id TEXT PRIMARY KEY,
-  account_id TEXT NOT NULL,
-  item_id TEXT NOT NULL,
-  money TEXT NOT NULL,
-  created_at INTEGER NOT NULL,
-  confirmed_at INTEGER NOT NULL DEFAULT 0
-);
-)sql";
 
 class Reset {
 public:
@@ -56,7 +33,38 @@ std::string Text(sqlite3_stmt* s, int column) {
     return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
 }
 
+std::string ParamsJson(const ServerStore::Report& r) {
+    if (!r.params.empty()) return r.params;
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : r.fields) params[k] = v;
+    return params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 } // namespace
+
+// One transaction on the connection (its mutex held by the caller); rolled back unless committed.
+class ServerStore::Transaction {
+    static bool Step(sqlite3_stmt* s) {
+        Reset reset(s);
+        return sqlite3_step(s) == SQLITE_DONE;
+    }
+
+public:
+    explicit Transaction(const ServerStore& store) : m_store(store) {
+        if (!Step(store.m_begin)) store.Fail("starting a transaction");
+    }
+    ~Transaction() {
+        if (!m_done) Step(m_store.m_rollback);
+    }
+    void Commit() {
+        if (!Step(m_store.m_commit)) m_store.Fail("committing");
+        m_done = true;
+    }
+
+private:
+    const ServerStore& m_store;
+    bool m_done = false;
+};
 
 ServerStore::ServerStore(std::filesystem::path file) : m_file(std::move(file)) {
     if (m_file.has_parent_path()) std::filesystem::create_directories(m_file.parent_path());
@@ -69,17 +77,34 @@ ServerStore::ServerStore(std::filesystem::path file) : m_file(std::move(file)) {
         throw StoreError(m_file.string() + ": cannot open the database: " + msg);
     }
     sqlite3_busy_timeout(m_db, 5000);
-    char* error = nullptr;
-    const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") + kSchema;
-    if (sqlite3_exec(m_db, setup.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string msg = error ? error : "unknown error";
-        sqlite3_free(error);
+    try {
+        // A commit in the write-ahead log survives a crash of the server; NORMAL leaves the disk's
+        // own flush to the checkpoints (a power cut may lose the last commits).
+        char* error = nullptr;
+        if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                         &error) != SQLITE_OK) {
+            const std::string msg = error ? error : "unknown error";
+            sqlite3_free(error);
+            throw StoreError(m_file.string() + ": cannot set up the database: " + msg);
+        }
+        StoreSchema::SetUp(m_db, m_file.string());
+    } catch (...) {
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw StoreError(m_file.string() + ": cannot set up the database: " + msg);
+        throw;
     }
-    m_addReport = Prepare("INSERT INTO reports (endpoint, user_id, client_time, received_at, data, params) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    m_begin = Prepare("BEGIN");
+    m_commit = Prepare("COMMIT");
+    m_rollback = Prepare("ROLLBACK");
+    m_addReport =
+        Prepare("INSERT INTO reports (endpoint, user_id, client_time, received_at, data, params, data_md5) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    m_findText = Prepare("SELECT 1 FROM reports WHERE endpoint = ?1 AND user_id = ?2 AND data_md5 = ?3 "
+                         "AND received_at >= ?4 AND data = ?5 LIMIT 1");
+    m_remember =
+        Prepare("INSERT OR IGNORE INTO signed_requests (sign, time, path, reply) VALUES (?1, ?2, ?3, ?4)");
+    m_answer = Prepare("SELECT reply FROM signed_requests WHERE sign = ?1 AND time = ?2");
+    m_forget = Prepare("DELETE FROM signed_requests WHERE time < ?1");
     m_putPlayer =
         Prepare("INSERT INTO players (user_id, info, updated_at) VALUES (?1, ?2, ?3) "
                 "ON CONFLICT(user_id) DO UPDATE SET info = excluded.info, updated_at = excluded.updated_at");
@@ -89,17 +114,11 @@ ServerStore::ServerStore(std::filesystem::path file) : m_file(std::move(file)) {
     m_getOrder = Prepare("SELECT order_id, account_id, item_id, money, created_at, confirmed_at FROM orders "
                          "WHERE order_id = ?1");
     m_confirmOrder = Prepare("UPDATE orders SET confirmed_at = ?2 WHERE order_id = ?1 AND confirmed_at = 0");
-    m_writer = std::thread([this] { WriterLoop(); });
 }
 
 ServerStore::~ServerStore() {
-    {
-        std::lock_guard queue(m_queueMutex);
-        m_stopping = true;
-    }
-    m_queued.notify_one();
-    m_writer.join();
-    for (sqlite3_stmt* s : {m_addReport, m_putPlayer, m_getPlayer, m_addOrder, m_getOrder, m_confirmOrder})
+    for (sqlite3_stmt* s : {m_begin, m_commit, m_rollback, m_addReport, m_findText, m_remember, m_answer,
+                            m_forget, m_putPlayer, m_getPlayer, m_addOrder, m_getOrder, m_confirmOrder})
         sqlite3_finalize(s);
     sqlite3_close(m_db);
 }
@@ -115,32 +134,20 @@ void ServerStore::Fail(const std::string& what) const {
     throw StoreError(m_file.string() + ": " + what + " failed: " + sqlite3_errmsg(m_db));
 }
 
-void ServerStore::AddReport(Report r) {
-    std::lock_guard queue(m_queueMutex);
-    if (!m_writeError.empty()) throw StoreError(m_writeError);
-    m_pending.push_back(std::move(r));
-    ++m_queuedCount;
-    if (m_pending.size() == 1) m_queued.notify_one();
-}
-
-void ServerStore::Flush() {
+ServerStore::Outcome ServerStore::AddReport(Report report) {
+    Pending pending;
+    pending.report = std::move(report);
     std::unique_lock queue(m_queueMutex);
-    const uint64_t target = m_queuedCount;
-    m_queued.notify_one();
-    m_drained.wait(queue, [&] { return m_committedCount >= target || !m_writeError.empty(); });
-    if (!m_writeError.empty()) throw StoreError(m_writeError);
-}
-
-void ServerStore::WriterLoop() {
-    std::unique_lock queue(m_queueMutex);
-    for (;;) {
-        m_queued.wait(queue, [&] { return m_stopping || !m_pending.empty(); });
-        if (m_pending.empty() && m_stopping) return;
-        // Let a burst gather: one transaction for everything that arrives within a millisecond.
-        queue.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        queue.lock();
-        std::vector<Report> batch;
+    m_pending.push_back(&pending);
+    // Group commit: whoever finds no commit running commits every report waiting, its own among
+    // them; the others wait for that commit, or for the next one, which takes theirs.
+    while (!pending.done) {
+        if (m_committing) {
+            m_committed.wait(queue);
+            continue;
+        }
+        m_committing = true;
+        std::vector<Pending*> batch;
         batch.swap(m_pending);
         queue.unlock();
         std::string error;
@@ -148,50 +155,86 @@ void ServerStore::WriterLoop() {
             Commit(batch);
         } catch (const StoreError& e) {
             error = e.what();
+            std::cerr << "pillarclimb-server: " << error << "\n";
         }
         queue.lock();
-        if (!error.empty()) {
-            std::cerr << "pillarclimb-server: " << error << "\n";
-            m_writeError = error;
+        for (Pending* p : batch) {
+            p->error = error;
+            p->done = true;
         }
-        m_committedCount += batch.size();
-        m_drained.notify_all();
+        m_committing = false;
+        m_committed.notify_all();
     }
+    if (!pending.error.empty()) throw StoreError(pending.error);
+    return pending.outcome;
 }
 
-void ServerStore::Commit(const std::vector<Report>& batch) {
+void ServerStore::Commit(const std::vector<Pending*>& batch) {
     std::lock_guard lock(m_mutex);
-    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("starting a transaction");
-    for (const Report& rep : batch) {
-        Reset reset(m_addReport);
-        Bind(m_addReport, 1, rep.endpoint);
-        Bind(m_addReport, 2, rep.userId);
-        sqlite3_bind_int64(m_addReport, 3, rep.clientTime);
-        sqlite3_bind_int64(m_addReport, 4, rep.receivedAt);
-        Bind(m_addReport, 5, rep.data);
-        if (rep.params.empty()) {
-            nlohmann::ordered_json params = nlohmann::ordered_json::object();
-            for (const auto& [k, v] : rep.fields) params[k] = v;
-            Bind(m_addReport, 6,
-                 params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-        } else {
-            Bind(m_addReport, 6, rep.params);
-        }
-        if (sqlite3_step(m_addReport) != SQLITE_DONE) {
-            const std::string msg = sqlite3_errmsg(m_db);
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw StoreError(m_file.string() + ": storing a report failed: " + msg);
-        }
-    }
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string msg = sqlite3_errmsg(m_db);
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw StoreError(m_file.string() + ": committing reports failed: " + msg);
-    }
+    Transaction transaction(*this);
+    for (Pending* p : batch) p->outcome = Insert(p->report);
+    ForgetOldRequests(batch.back()->report.receivedAt);
+    transaction.Commit();
 }
 
-std::vector<ServerStore::Report> ServerStore::Reports(const std::string& endpoint) {
-    Flush();
+ServerStore::Outcome ServerStore::Insert(const Report& rep) {
+    if (!Remember(rep.request)) return Outcome::Repeat;
+    const std::string md5 = Signature::Md5Hex(rep.data);
+    if (rep.repeatsByText && StoredWithinWindow(rep, md5)) return Outcome::Repeat;
+    Reset reset(m_addReport);
+    Bind(m_addReport, 1, rep.endpoint);
+    Bind(m_addReport, 2, rep.userId);
+    sqlite3_bind_int64(m_addReport, 3, rep.clientTime);
+    sqlite3_bind_int64(m_addReport, 4, rep.receivedAt);
+    Bind(m_addReport, 5, rep.data);
+    Bind(m_addReport, 6, ParamsJson(rep));
+    Bind(m_addReport, 7, md5);
+    if (sqlite3_step(m_addReport) != SQLITE_DONE) Fail("storing a report");
+    return Outcome::Stored;
+}
+
+bool ServerStore::Remember(const SignedRequest& request) {
+    Reset reset(m_remember);
+    Bind(m_remember, 1, request.sign);
+    sqlite3_bind_int64(m_remember, 2, request.time);
+    Bind(m_remember, 3, request.path);
+    Bind(m_remember, 4, request.answer);
+    if (sqlite3_step(m_remember) != SQLITE_DONE) Fail("remembering a request");
+    return sqlite3_changes(m_db) > 0;
+}
+
+std::string ServerStore::AnswerTo(const SignedRequest& request) {
+    Reset reset(m_answer);
+    Bind(m_answer, 1, request.sign);
+    sqlite3_bind_int64(m_answer, 2, request.time);
+    const int rc = sqlite3_step(m_answer);
+    if (rc == SQLITE_ROW) return Text(m_answer, 0);
+    if (rc != SQLITE_DONE) Fail("reading the answer of a request");
+    return request.answer;
+}
+
+bool ServerStore::StoredWithinWindow(const Report& rep, const std::string& md5) {
+    Reset reset(m_findText);
+    Bind(m_findText, 1, rep.endpoint);
+    Bind(m_findText, 2, rep.userId);
+    Bind(m_findText, 3, md5);
+    sqlite3_bind_int64(m_findText, 4, rep.receivedAt - kRepeatWindowSeconds);
+    Bind(m_findText, 5, rep.data);
+    const int rc = sqlite3_step(m_findText);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("looking for an earlier report");
+    return rc == SQLITE_ROW;
+}
+
+void ServerStore::ForgetOldRequests(int64_t now) {
+    // Once an hour is plenty: a request older than the window was refused as stale long before.
+    if (now < m_forgotUntil) return;
+    m_forgotUntil = now + 3600;
+    Reset reset(m_forget);
+    sqlite3_bind_int64(m_forget, 1, now - kRepeatWindowSeconds);
+    if (sqlite3_step(m_forget) != SQLITE_DONE) Fail("forgetting old requests");
+}
+
+std::vector<ServerStore::Report> ServerStore::Reports(const std::string& endpoint) const {
     std::lock_guard lock(m_mutex);
     sqlite3_stmt* s = nullptr;
     const char* sql =
@@ -219,13 +262,18 @@ std::vector<ServerStore::Report> ServerStore::Reports(const std::string& endpoin
     return out;
 }
 
-void ServerStore::PutPlayerInfo(const std::string& userId, const std::string& info, int64_t now) {
+ServerStore::Outcome ServerStore::PutPlayerInfo(const SignedRequest& request, const std::string& userId,
+                                                const std::string& info, int64_t now) {
     std::lock_guard lock(m_mutex);
+    Transaction transaction(*this);
+    if (!Remember(request)) return Outcome::Repeat;
     Reset reset(m_putPlayer);
     Bind(m_putPlayer, 1, userId);
     Bind(m_putPlayer, 2, info);
     sqlite3_bind_int64(m_putPlayer, 3, now);
     if (sqlite3_step(m_putPlayer) != SQLITE_DONE) Fail("storing a player record");
+    transaction.Commit();
+    return Outcome::Stored;
 }
 
 std::optional<std::string> ServerStore::PlayerInfo(const std::string& userId) const {
@@ -238,8 +286,10 @@ std::optional<std::string> ServerStore::PlayerInfo(const std::string& userId) co
     return std::nullopt;
 }
 
-void ServerStore::AddOrder(const Order& o) {
+std::string ServerStore::AddOrder(const SignedRequest& request, const Order& o) {
     std::lock_guard lock(m_mutex);
+    Transaction transaction(*this);
+    if (!Remember(request)) return AnswerTo(request);
     Reset reset(m_addOrder);
     Bind(m_addOrder, 1, o.orderId);
     Bind(m_addOrder, 2, o.accountId);
@@ -247,6 +297,8 @@ void ServerStore::AddOrder(const Order& o) {
     Bind(m_addOrder, 4, o.money);
     sqlite3_bind_int64(m_addOrder, 5, o.createdAt);
     if (sqlite3_step(m_addOrder) != SQLITE_DONE) Fail("storing an order");
+    transaction.Commit();
+    return request.answer;
 }
 
 std::optional<ServerStore::Order> ServerStore::FindOrder(const std::string& orderId) const {

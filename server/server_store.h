@@ -1,19 +1,20 @@
 #pragma once
 // The development server's storage, one SQLite file: every report with its parameters and time,
-// the player records by user, and the orders of the payment stand-ins. Every statement is prepared
-// with bound parameters; one connection, guarded by a mutex, serves every request thread. Reports,
-// the bulk of the traffic, are committed in groups by a writer thread of their own, so that a
-// request thread never waits for the disk.
+// the player records by user, the orders of the payment stand-ins, and the signed requests that
+// changed something. Every statement is prepared with bound parameters; one connection, guarded by
+// a mutex, serves every request thread.
+//
+// Nothing is answered before it is committed. Reports, the bulk of the traffic, are committed in
+// groups: reports that arrive while a commit runs go together into the next one, so that a burst
+// costs a few commits while each request still waits for its own.
 
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,16 @@ public:
 
 class ServerStore {
 public:
+    /// A signed request that changes something, with the answer it gets. The same signature and
+    /// time again is a repeat: it gets the first answer and changes nothing.
+    struct SignedRequest {
+        std::string sign;
+        int64_t time = 0;
+        std::string path;
+        std::string answer;
+    };
+    enum class Outcome { Stored, Repeat };
+
     struct Report {
         int64_t id = 0;
         std::string endpoint;
@@ -40,6 +51,10 @@ public:
         std::string params; ///< the parameters as a JSON object, in their order
         /// When `params` is empty, the writer writes these as that JSON object.
         std::vector<std::pair<std::string, std::string>> fields;
+        SignedRequest request;
+        /// Also a repeat: the same endpoint, user and parameter text stored within the repeat window
+        /// (reports that the game sends again until they are confirmed).
+        bool repeatsByText = false;
     };
     struct Order {
         std::string orderId;
@@ -50,50 +65,71 @@ public:
         int64_t confirmedAt = 0; ///< 0 while unconfirmed
     };
 
-    /// Opens or creates the database (write-ahead log). Throws StoreError.
+    /// How long a signed request, or a report's text, is remembered as seen.
+    static constexpr int64_t kRepeatWindowSeconds = 24 * 60 * 60;
+
+    /// Opens or creates the database (write-ahead log), bringing an older one up to date.
+    /// Throws StoreError.
     explicit ServerStore(std::filesystem::path file);
     ~ServerStore();
     ServerStore(const ServerStore&) = delete;
     ServerStore& operator=(const ServerStore&) = delete;
 
-    /// Queues a report for the writer thread, which commits what has queued up in one transaction
-    /// every millisecond or so (and everything at Flush and on destruction). Throws StoreError when
-    /// an earlier commit failed.
-    void AddReport(Report report);
-    /// Waits until every queued report is committed.
-    void Flush();
-    /// The committed reports (after a Flush), oldest first; of one endpoint when given.
-    std::vector<Report> Reports(const std::string& endpoint = {});
+    /// Stores a report, or recognises a repeat, and returns once that is committed. Throws
+    /// StoreError when the commit fails (nothing of the report is then kept).
+    Outcome AddReport(Report report);
+    /// The committed reports, oldest first; of one endpoint when given.
+    std::vector<Report> Reports(const std::string& endpoint = {}) const;
 
-    void PutPlayerInfo(const std::string& userId, const std::string& info, int64_t now);
+    Outcome PutPlayerInfo(const SignedRequest& request, const std::string& userId, const std::string& info,
+                          int64_t now);
     std::optional<std::string> PlayerInfo(const std::string& userId) const;
 
-    void AddOrder(const Order& order);
+    /// Stores the order made for `request`, whose answer announces it; for a repeat, nothing is
+    /// stored and the answer of the first request is returned instead. Returns the answer to give.
+    std::string AddOrder(const SignedRequest& request, const Order& order);
     std::optional<Order> FindOrder(const std::string& orderId) const;
     void ConfirmOrder(const std::string& orderId, int64_t now);
 
     const std::filesystem::path& file() const { return m_file; }
 
 private:
+    struct Pending {
+        Report report;
+        Outcome outcome = Outcome::Stored;
+        std::string error;
+        bool done = false;
+    };
+    class Transaction;
+
     sqlite3_stmt* Prepare(const char* sql) const;
     [[noreturn]] void Fail(const std::string& what) const;
+    void Commit(const std::vector<Pending*>& batch);
+    Outcome Insert(const Report& report);
+    /// Records `request` as seen; false when it was seen before.
+    bool Remember(const SignedRequest& request);
+    std::string AnswerTo(const SignedRequest& request);
+    bool StoredWithinWindow(const Report& report, const std::string& md5);
+    void ForgetOldRequests(int64_t now);
 
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;
-    void WriterLoop();
-    void Commit(const std::vector<Report>& batch);
 
     mutable std::mutex m_mutex; // the connection
-    std::mutex m_queueMutex;    // the reports waiting for the writer
-    std::condition_variable m_queued;
-    std::condition_variable m_drained;
-    std::vector<Report> m_pending;
-    uint64_t m_queuedCount = 0;
-    uint64_t m_committedCount = 0;
-    std::string m_writeError;
-    bool m_stopping = false;
-    std::thread m_writer;
+    std::mutex m_queueMutex;    // the reports waiting for a commit
+    std::condition_variable m_committed;
+    std::vector<Pending*> m_pending;
+    bool m_committing = false;
+    int64_t m_forgotUntil = 0;
+
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_rollback = nullptr;
     sqlite3_stmt* m_addReport = nullptr;
+    sqlite3_stmt* m_findText = nullptr;
+    sqlite3_stmt* m_remember = nullptr;
+    sqlite3_stmt* m_answer = nullptr;
+    sqlite3_stmt* m_forget = nullptr;
     sqlite3_stmt* m_putPlayer = nullptr;
     sqlite3_stmt* m_getPlayer = nullptr;
     sqlite3_stmt* m_addOrder = nullptr;

@@ -6,10 +6,12 @@
 //   number, integer, enum  ->  3.5, 2           text   -> "abc"        flag -> true
 //   Vector2 / Vector3      ->  [x, y] / [x, y, z]      Color -> [r, g, b, a] or "#RRGGBB(AA)"
 //   ObjRef, CompRef<T>     ->  path inside the same file ("FrontLayer/Bird"; "." is a template's root)
-//   texture, audio clip, template  ->  resource path ("ClimbSceneTextures/img_mishu")
+//   texture, audio clip, template  ->  resource path ("ClimbSceneTextures/img_mishu"; a template
+//                                     that is not there is an error, a texture or clip is none)
 //   Sprite                 ->  texture path, or {"texture": ..., "rect": [x, y, w, h], "pivot": [px, py]}
 //   std::vector<X>         ->  [X, X, ...]
 
+#include "engine/base/error.h"
 #include "engine/base/json.h"
 #include "engine/base/math.h"
 #include "engine/object/handle.h"
@@ -67,14 +69,23 @@ GameObject* ReadObjectPath(const Json& j, const LoadContext& ctx);
 
 template <class C> void ReadField(const Json& j, CompRef<C>& out, const LoadContext& ctx);
 
-/// Any resource kind the ResourceStore loads: textures, clips, templates, animators...
+/// Any resource kind the ResourceStore loads: textures, clips, templates, animators... A missing
+/// texture or clip is none (logged once): the object lacks a picture or a sound. A missing
+/// template is an error, since the object would have nothing to build later.
 template <class T> void ReadField(const Json& j, std::shared_ptr<T>& out, const LoadContext&) {
     if (j.is_null()) {
         out = nullptr;
         return;
     }
     if (!j.is_string()) throw FieldError("expected a resource path, got " + j.dump());
-    out = Resources::Load<T>(j.get<std::string>()); // a missing resource is none, logged once
+    const std::string path = j.get<std::string>();
+    try {
+        out = Resources::Load<T>(path);
+    } catch (const EngineError& e) {
+        throw FieldError(e.what()); // the resource's own file cannot be read; the message names it
+    }
+    if constexpr (std::is_same_v<T, Template>)
+        if (!out) throw FieldError("no template '" + path + "' (Resources/" + path + ".json)");
 }
 
 template <class E>

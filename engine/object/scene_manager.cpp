@@ -21,6 +21,7 @@ void SceneLoader::ApplyPendingLoad() {
         LoadNow(name);
     } catch (const std::exception& e) {
         Log::Error("scene '{}' could not be loaded: {}", name, e.what());
+        for (auto& listener : onSceneLoadFailed) listener(name, e.what());
     }
 }
 

@@ -19,7 +19,8 @@ public:
 
     void RequestLoad(std::string name) { m_pending = std::move(name); }
     bool loadPending() const { return m_pending.has_value(); }
-    /// Step 2 of the frame. A scene that cannot be built is logged; the old scene then stays.
+    /// Step 2 of the frame. A scene that cannot be built is logged and reported to
+    /// onSceneLoadFailed; the old scene then stays.
     void ApplyPendingLoad();
     /// Loads at once (for tools and tests that build a scene outside the frame).
     void LoadNow(const std::string& name);
@@ -27,6 +28,9 @@ public:
     const std::string& activeScene() const { return m_active; }
     /// Called after every scene load with the scene's name.
     std::vector<std::function<void(const std::string&)>> onSceneLoaded;
+    /// Called when a requested scene cannot be built, with its name and the error (which names
+    /// the file at fault).
+    std::vector<std::function<void(const std::string& name, const std::string& error)>> onSceneLoadFailed;
 
 private:
     World& m_world;

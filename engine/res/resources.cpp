@@ -16,9 +16,14 @@ std::shared_ptr<void> ResourceStore::LoadTyped(std::type_index type, std::string
     auto loader = Loaders().find(type);
     if (loader == Loaders().end()) throw EngineError("no loader for this kind of resource: " + key.second);
     const std::filesystem::path file = resourcesDir() / (key.second + loader->second.extension);
-    std::shared_ptr<void> loaded = std::filesystem::exists(file) ? loader->second.load(file, key.second) : nullptr;
+    const bool exists = std::filesystem::exists(file);
+    std::shared_ptr<void> loaded = exists ? loader->second.load(file, key.second) : nullptr;
     if (!loaded) {
-        Log::Warn("resource '{}' not found under {}", key.second, resourcesDir().string());
+        if (exists)
+            Log::Warn("resource '{}' is unreadable: {} is not a valid {} file", key.second, file.string(),
+                      loader->second.extension.substr(1));
+        else
+            Log::Warn("resource '{}' not found under {}", key.second, resourcesDir().string());
         m_missing.insert(key);
         return nullptr;
     }

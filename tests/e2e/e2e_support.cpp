@@ -116,8 +116,16 @@ void ServerProcess::Start(const std::vector<std::string>& extraArgs) {
 }
 
 void ServerProcess::Stop() {
+    End(SIGTERM);
+}
+
+void ServerProcess::Kill() {
+    End(SIGKILL);
+}
+
+void ServerProcess::End(int signal) {
     if (m_pid <= 0) return;
-    ::kill(m_pid, SIGTERM);
+    ::kill(m_pid, signal);
     int status = 0;
     ::waitpid(m_pid, &status, 0);
     m_pid = -1;

@@ -50,6 +50,8 @@ public:
     void Start(const std::vector<std::string>& extraArgs = {});
     /// SIGTERM and wait: the server commits what it has and exits.
     void Stop();
+    /// SIGKILL and wait: the server ends at once, as in a crash.
+    void Kill();
     bool running() const { return m_pid > 0; }
     int port() const { return m_port; }
 
@@ -59,6 +61,8 @@ public:
     std::string Reports(const std::string& endpoint) const;
 
 private:
+    void End(int signal);
+
     std::filesystem::path m_db, m_config;
     int m_port;
     pid_t m_pid = -1;

@@ -34,18 +34,23 @@ TEST(Resources, LoadsEachKindByItsPathAndCachesIt) {
     EXPECT_NE(Resources::Load<engine::Texture>("ClimbSceneTextures/bg1_sky"), sky);
 }
 
-TEST(Resources, MissingOrUnreadablePathIsNoneAndLoggedOnce) {
+TEST(Resources, MissingOrUnreadablePathIsNoneAndLoggedOnceForWhatItIs) {
     enginetest::TestAssets assets;
     assets.WriteText("Resources/Audio/broken.wav", "not a wav");
+    assets.WriteText("Resources/Tex/corrupt.png", "\x89PNG but nothing after");
     engine::HeadlessApp app(assets.Options());
     enginetest::LogCapture log;
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Resources::Load<engine::AudioClip>("Audio/nothing"));
         EXPECT_FALSE(Resources::Load<engine::AudioClip>("Audio/broken"));
+        EXPECT_FALSE(Resources::Load<engine::Texture>("Tex/corrupt"));
     }
     EXPECT_FALSE(Resources::Load<engine::Texture>(""));
     EXPECT_EQ(log.Count("'Audio/nothing' not found"), 1);
-    EXPECT_EQ(log.Count("'Audio/broken' not found"), 1);
+    EXPECT_EQ(log.Count("'Audio/broken' is unreadable"), 1);
+    EXPECT_EQ(log.Count("'Tex/corrupt' is unreadable: "), 1);
+    EXPECT_EQ(log.Count("corrupt.png is not a valid png file"), 1);
+    EXPECT_EQ(log.Count("not found"), 1);
 }
 
 TEST(Resources, DataFolderHoldsTheDataTables) {

@@ -179,6 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"name": "A", "components": [{"type": "Probe", "otherProbe": "B"}], "children": [{"name": "B"}]})",
                 "has no"},
         BadFile{"UnknownObjectKey", R"({"name": "A", "colour": 1})", "'colour'"},
+        BadFile{"MissingTemplate",
+                R"({"name": "A", "components": [{"type": "Probe", "templates": ["Things/Brnach"]}]})",
+                "Probe.templates: no template 'Things/Brnach'"},
         BadFile{"NotJson", R"({"name": )", "not valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -190,6 +193,19 @@ TEST_F(Scenes, SceneThatIsNotJsonIsLoggedAndTheOldSceneStays) {
     app.LoadScene("Garbled");
     EXPECT_EQ(log.Count("Garbled.json"), 1);
     EXPECT_NE(app.Find("FrontLayer/Bird"), nullptr);
+}
+
+TEST_F(Scenes, ATemplateThatCannotBeReadFailsTheSceneNamingBothFiles) {
+    assets.WriteText("Resources/Things/Garbled.json", R"({"name": )");
+    assets.WriteText(
+        "Scenes/UsesIt.json",
+        R"({"objects": [{"name": "X", "components": [{"type": "Probe", "templates": ["Things/Garbled"]}]}]})");
+    HeadlessApp app(assets.Options());
+    enginetest::LogCapture log;
+    app.LoadScene("UsesIt");
+    EXPECT_EQ(log.Count("UsesIt.json: object 'X': Probe.templates: "), 1);
+    EXPECT_EQ(log.Count("Garbled.json: not valid JSON"), 1);
+    EXPECT_EQ(app.Find("X"), nullptr);
 }
 
 TEST_F(Scenes, SceneWithABadFieldIsLoggedAndLeavesNothingHalfBuilt) {

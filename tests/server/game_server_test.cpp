@@ -1,4 +1,5 @@
-#include "server/game_server.h"
+#include "server_fixture.h"
+
 #include "server/signature.h"
 
 #include <gtest/gtest.h>
@@ -13,87 +14,7 @@ namespace {
 using game::server::GameServer;
 using game::server::Signature;
 using Json = nlohmann::json;
-
-constexpr const char* kKey = "pc-dev!Test1";
-constexpr const char* kProductionKey = "pc-dev#Prod2";
-constexpr const char* kTestPayKey = "PcDevTestPayKey0123456789abcdefg";
-constexpr const char* kProductionPayKey = "PcDevProdPayKey9876543210zyxwvut";
-constexpr int64_t kNow = 1'700'000'000;
-
-std::string Encode(const std::string& text) {
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '!' || c == '*' || c == '(' ||
-            c == ')') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string SignedQuery(const std::string& data, int64_t time = kNow, const std::string& key = kKey) {
-    const std::string t = std::to_string(time);
-    return "?g=10&time=" + t + "&data=" + Encode(data) + "&sign=" + Signature::Sign(data, t, key);
-}
-
-const std::string kLoginStep =
-    "version=0.1.0&devOs=1&abTest=abtest&userId=u1&uuid=test&devVer=Debian 12&device=test&"
-    "mobile=13800000000&deviceTime=1700000000&batch=1&step=1&outTime=0";
-
-class ServerTest : public ::testing::Test {
-protected:
-    void SetUp() override { StartServer({}); }
-
-    void StartServer(game::server::ServerOptions options) {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("pc-server-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        options.db = m_dir / "server.db";
-        options.config =
-            game::NetConfig::Load(std::filesystem::path(PILLAR_SOURCE_DIR) / "config/pillarclimb.toml");
-        options.testControl = true;
-        m_server = std::make_unique<GameServer>(options);
-        m_server->now = [this] { return m_now; };
-        m_server->Start();
-        m_client = std::make_unique<httplib::Client>("127.0.0.1", m_server->port());
-        m_client->set_url_encode(false); // send the targets exactly as the game writes them
-    }
-    void TearDown() override {
-        m_client.reset();
-        m_server.reset();
-        std::filesystem::remove_all(m_dir);
-    }
-
-    std::string Get(const std::string& target) {
-        auto res = m_client->Get(target.c_str());
-        if (!res) return "(no answer)";
-        if (res->status != 200) return "HTTP " + std::to_string(res->status);
-        return res->body;
-    }
-    std::string Post(const std::string& path, const httplib::Params& form) {
-        auto res = m_client->Post(path.c_str(), form);
-        if (!res) return "(no answer)";
-        if (res->status != 200) return "HTTP " + std::to_string(res->status);
-        return res->body;
-    }
-    static int Code(const std::string& reply) {
-        const Json j = Json::parse(reply);
-        return j.value("status", -1) == 1 ? 0 : j.at("errorcode").get<int>();
-    }
-
-    int64_t m_now = kNow;
-    std::filesystem::path m_dir;
-    std::unique_ptr<GameServer> m_server;
-    std::unique_ptr<httplib::Client> m_client;
-};
+using namespace servertest;
 
 TEST(ServerSignature, IsTheLowercaseMd5OfDataTimeAndKey) {
     EXPECT_EQ(Signature::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
@@ -281,16 +202,21 @@ TEST_F(ServerTest, RefusesOversizedRequests) {
 }
 
 TEST_F(ServerTest, FailsOnRequestThroughTheControlEndpoint) {
-    const std::string target = "/Api/GeneralClientServer/loginStepLog" + SignedQuery(kLoginStep);
+    // Each attempt is a report of its own (a later outTime), not a repeat of the one before.
+    int attempt = 0;
+    auto next = [&] {
+        return Get("/Api/GeneralClientServer/loginStepLog" +
+                   SignedQuery(kLoginStep + std::to_string(++attempt)));
+    };
     EXPECT_EQ(Post("/__test/control", {{"fail_every", "2"}}), R"({"status":1})");
-    EXPECT_EQ(Get(target), R"({"status":1})");
-    EXPECT_EQ(Get(target), "HTTP 503");
-    EXPECT_EQ(Get(target), R"({"status":1})");
-    EXPECT_EQ(Get(target), "HTTP 503");
+    EXPECT_EQ(next(), R"({"status":1})");
+    EXPECT_EQ(next(), "HTTP 503");
+    EXPECT_EQ(next(), R"({"status":1})");
+    EXPECT_EQ(next(), "HTTP 503");
     EXPECT_EQ(Post("/__test/control", {{"fail_every", "0"}, {"down", "1"}}), R"({"status":1})");
-    EXPECT_EQ(Get(target), "HTTP 503");
+    EXPECT_EQ(next(), "HTTP 503");
     EXPECT_EQ(Post("/__test/control", {{"down", "0"}}), R"({"status":1})");
-    EXPECT_EQ(Get(target), R"({"status":1})");
+    EXPECT_EQ(next(), R"({"status":1})");
     EXPECT_EQ(m_server->store().Reports("loginStepLog").size(), 3u);
     const std::string list = Get("/__test/reports?endpoint=loginStepLog");
     ASSERT_EQ(list.rfind("[", 0), 0u) << list;
@@ -304,8 +230,7 @@ TEST(ServerControl, IsNotServedUnlessAskedFor) {
         std::filesystem::temp_directory_path() / ("pc-server-nocontrol-" + std::to_string(::getpid()));
     game::server::ServerOptions options;
     options.db = dir / "server.db";
-    options.config =
-        game::NetConfig::Load(std::filesystem::path(PILLAR_SOURCE_DIR) / "config/pillarclimb.toml");
+    options.config = DevelopmentConfig();
     {
         GameServer server(options);
         server.Start();

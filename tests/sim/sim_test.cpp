@@ -33,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"SetWithoutKind", {"--set", "m_LifeNum=3"}, "int: or str:"},
                       BadArgs{"SetNotAnInteger", {"--set", "m_LifeNum=int:three"}, "not an integer"},
                       BadArgs{"LevelTooHigh", {"--level", "31"}, "levels 1 to 30"},
+                      BadArgs{"LevelZero", {"--level", "0"}, "--level 0: the game has levels 1 to 30"},
+                      BadArgs{
+                          "LevelNinetyNine", {"--level", "99"}, "--level 99: the game has levels 1 to 30"},
                       BadArgs{"Taps", {"--taps", "4.2,soon"}, "\"soon\" is not a time"},
+                      BadArgs{"TapsNotANumber", {"--taps", "nan"}, "\"nan\" is not a time"},
+                      BadArgs{"TapsSeriesWithoutCount", {"--taps", "4.2+0.25x"}, "START+EVERYxCOUNT"},
                       BadArgs{"TapRate", {"--tap-rate", "0"}, "--tap-rate"},
                       BadArgs{"Hero", {"--hero", "3"}, "--hero"},
                       BadArgs{"InputFile", {"--input", "/nonexistent/input.json"}, "cannot read"}),
@@ -110,6 +115,17 @@ TEST(Options, StoppedTapperIsLostAndTheFinalStateSaysSo) {
     EXPECT_FALSE(f["won"].get<bool>());
     EXPECT_FALSE(f["isPlaying"].get<bool>());
     EXPECT_FALSE(f["monkeyY"].is_null());
+}
+
+TEST(Options, TapsTakeListsAndSeriesAsTheDesktopGameDoes) {
+    const auto run = Sim({"--taps", "4.2,4.5+0.25x3", "--seconds", "5.5"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<double> begins;
+    for (const auto& e : run.With("event"))
+        if (e["event"] == "TouchBegin") begins.push_back(e["t"].get<double>());
+    ASSERT_EQ(begins.size(), 4u);
+    EXPECT_NEAR(begins[0], 4.2, 1.0 / 60);
+    EXPECT_NEAR(begins[3], 5.0, 1.0 / 60);
 }
 
 TEST(Options, InputFileOfPressesReleasesAndFocus) {

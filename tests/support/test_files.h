@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace testfiles {
@@ -29,6 +30,27 @@ inline void WriteSilentWav(const std::filesystem::path& file, float seconds) {
     le32(data);
     const std::vector<char> silence(data, 0);
     out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+}
+
+/// `to` as a mirror of the folder `from`: real folders, each file a link to the original. A file
+/// written later with ReplaceFile replaces its link, never the original.
+inline void MirrorFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::create_directories(to);
+    if (!std::filesystem::exists(from)) return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+        const auto target = to / std::filesystem::relative(entry.path(), from);
+        if (entry.is_directory())
+            std::filesystem::create_directories(target);
+        else
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), target);
+    }
+}
+
+/// Writes `text` to `file` of a mirror (in place of its link).
+inline void ReplaceFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::remove(file);
+    std::ofstream(file, std::ios::binary) << text;
 }
 
 } // namespace testfiles

@@ -2,6 +2,8 @@
 
 #include "desktop_support.h"
 
+#include "tests/support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,9 +19,10 @@ struct Outcome {
     std::string output;
 };
 
-Outcome Pillarclimb(const std::string& args) {
+Outcome Pillarclimb(const std::string& args, const std::string& assets = PILLAR_BUILT_ASSETS,
+                    const std::string& prefix = "") {
     const std::string command =
-        std::string(PILLARCLIMB_EXE) + " --assets " PILLAR_BUILT_ASSETS " " + args + " 2>&1";
+        prefix + std::string(PILLARCLIMB_EXE) + " --assets " + assets + " " + args + " 2>&1";
     Outcome run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -56,7 +59,7 @@ TEST_F(Command, ScreenshotSizeTapsAndLevelAreOptions) {
     const auto file = dir / "small.png";
     const Outcome run = Pillarclimb("--screenshot " + file.string() +
                                     " --at 6 --width 540 --height 960 --level 3 "
-                                    "--hero 2 --taps 4.3+0.25x4");
+                                    "--hero 2 --taps 4.3,4.55+0.25x3");
     ASSERT_EQ(run.status, 0) << run.output;
     const Picture p = Picture::Load(file);
     EXPECT_EQ(p.width(), 540);
@@ -65,25 +68,72 @@ TEST_F(Command, ScreenshotSizeTapsAndLevelAreOptions) {
 
 TEST_F(Command, BadOptionsAreRefusedWithAMessage) {
     struct Case {
-        const char* args;
+        std::string args;
         const char* says;
     };
     const Case cases[] = {
         {"--screenshot x.png --taps 4.2+0.2", "--taps"},
         {"--screenshot x.png --taps -1", "--taps"},
+        {"--screenshot x.png --taps nan", "--taps: \"nan\" is not a time"},
         {"--at 3", "screenshot"},
         {"--hero 3", "hero"},
         {"--bot", "screenshot"},
+        {"--screenshot " + (dir / "no-such-folder" / "x.png").string(), "there is no folder"},
+        {"--screenshot " + (dir / "x.jpg").string(), "give a name ending in .png"},
+        {"--screenshot " + (dir / "x.png").string() + " --level 0", "--level 0: the game has levels 1 to 30"},
+        {"--screenshot " + (dir / "x.png").string() + " --level 99",
+         "--level 99: the game has levels 1 to 30"},
     };
     for (const Case& c : cases) {
         const Outcome run = Pillarclimb(c.args);
         EXPECT_EQ(run.status, 2) << c.args << ": " << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder")) << "no folder is made";
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
     const Outcome missing =
         Pillarclimb("--screenshot " + (dir / "none.png").string() + " --scene NoSuchScene");
     EXPECT_EQ(missing.status, 1) << missing.output;
     EXPECT_NE(missing.output.find("NoSuchScene"), std::string::npos) << missing.output;
+}
+
+TEST_F(Command, AScreenshotOfFilesThatCannotBeLoadedFailsNamingTheFile) {
+    const auto assets = dir / "assets";
+    testfiles::MirrorFolder(PILLAR_BUILT_ASSETS, assets);
+    testfiles::ReplaceFile(assets / "Resources/Actors/Branch.json", "{\"name\": ");
+    const Outcome brokenTemplate = Pillarclimb("--screenshot " + (dir / "t.png").string(), assets.string());
+    EXPECT_EQ(brokenTemplate.status, 1) << brokenTemplate.output;
+    EXPECT_NE(brokenTemplate.output.find("pillarclimb: scene 'GameScene' could not be loaded"),
+              std::string::npos)
+        << brokenTemplate.output;
+    EXPECT_NE(brokenTemplate.output.find("Branch.json: not valid JSON"), std::string::npos)
+        << brokenTemplate.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.png")) << "no picture of a broken run";
+
+    testfiles::ReplaceFile(assets / "Datas/ClimbLevelData.txt", "[1]\nId=\"1\"\n");
+    const Outcome table = Pillarclimb("--screenshot " + (dir / "l.png").string(), assets.string());
+    EXPECT_EQ(table.status, 1) << table.output;
+    EXPECT_NE(table.output.find("ClimbLevelData.txt: the level table has 1 section(s)"), std::string::npos)
+        << table.output;
+}
+
+TEST_F(Command, TheWindowShowsALevelTableThatCannotBeLoadedAndStaysOpen) {
+    const auto assets = dir / "assets";
+    testfiles::MirrorFolder(PILLAR_BUILT_ASSETS, assets);
+    testfiles::ReplaceFile(assets / "Datas/ClimbLevelData.txt", "[1]\nId=\"1\"\n");
+    // SDL's dummy video driver stands in for a display; the window runs until it is told to close.
+    const Outcome run =
+        Pillarclimb("--data-dir " + (dir / "data").string() + " --no-vsync --fps 20", assets.string(),
+                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s TERM 2 ");
+    EXPECT_EQ(run.status, 124) << "the game ran until it was stopped\n" << run.output;
+    EXPECT_NE(run.output.find("ClimbLevelData.txt: the level table has 1 section(s)"), std::string::npos)
+        << run.output;
+}
+
+TEST_F(Command, VersionIsPrinted) {
+    const Outcome run = Pillarclimb("--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("pillarclimb ", 0), 0u) << run.output;
 }
 
 TEST_F(Command, HelpListsTheOptions) {

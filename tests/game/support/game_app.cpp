@@ -88,15 +88,7 @@ void GameApp::MirrorBuiltAssets() {
     const std::filesystem::path built = m_assetsDir;
     m_assetsDir = MakeTempDir("pillar-game-assets");
     m_ownsAssets = true;
-    if (!std::filesystem::exists(built)) return;
-    // Real folders, linked files: a file written later replaces its link, never the built file.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(built)) {
-        const auto target = m_assetsDir / std::filesystem::relative(entry.path(), built);
-        if (entry.is_directory())
-            std::filesystem::create_directories(target);
-        else
-            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), target);
-    }
+    testfiles::MirrorFolder(built, m_assetsDir);
 }
 
 std::filesystem::path GameApp::PrivatePath(const std::string& relative) {

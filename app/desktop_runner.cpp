@@ -102,7 +102,9 @@ std::filesystem::path FreshDataDir() {
     return pattern;
 }
 
-void Wire(engine::Engine& engine, const DesktopOptions& o) {
+} // namespace
+
+void PrepareGame(engine::Engine& engine, const DesktopOptions& o) {
     // A run in progress keeps the game paused after the window comes back, until a tap.
     engine.Service<engine::FocusPause>().runInProgress = [] {
         const game::ClimbManager* climb = game::ClimbManager::GetInstance();
@@ -116,6 +118,8 @@ void Wire(engine::Engine& engine, const DesktopOptions& o) {
     else if (o.level || o.hero)
         engine::Log::Warn("--level and --hero are not applied: the game does not take them yet");
 }
+
+namespace {
 
 // The bot plays the same moment headless first (same seed, step and screen); its taps are then
 // replayed in the picture's run, which therefore shows what the bot's run showed.
@@ -166,6 +170,14 @@ std::vector<double> ParseTaps(const std::string& text) {
     return taps;
 }
 
+void ScheduleTaps(engine::Sdl2Backend& backend, const std::vector<double>& taps) {
+    const engine::Vector2 centre{backend.screenWidth() * 0.5f, backend.screenHeight() * 0.5f};
+    for (double t : taps) {
+        backend.Schedule({t, engine::ScriptedInput::Kind::Down, centre});
+        backend.Schedule({t, engine::ScriptedInput::Kind::Up, centre});
+    }
+}
+
 int RunDesktop(const DesktopOptions& o) {
     const bool shot = !o.screenshot.empty();
     std::vector<double> taps;
@@ -202,14 +214,9 @@ int RunDesktop(const DesktopOptions& o) {
         int status = 0;
         {
             engine::Sdl2App app(a);
-            Wire(app.engine(), o);
+            PrepareGame(app.engine(), o);
             app.engine().scenes().RequestLoad(o.scene);
-            const engine::Vector2 centre{app.backend().screenWidth() * 0.5f,
-                                         app.backend().screenHeight() * 0.5f};
-            for (double t : taps) {
-                app.backend().Schedule({t, engine::ScriptedInput::Kind::Down, centre});
-                app.backend().Schedule({t, engine::ScriptedInput::Kind::Up, centre});
-            }
+            ScheduleTaps(app.backend(), taps);
             if (shot) {
                 if (!app.Capture(o.at, o.screenshot)) status = 1;
                 if (app.engine().scenes().activeScene() != o.scene) {

@@ -22,7 +22,8 @@ TEST(Md5, MatchesKnownDigests) {
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
         // The length field fits after 55 bytes, not after 56; 64 and 120 fill blocks exactly.
@@ -36,8 +37,7 @@ TEST(Md5, MatchesKnownDigests) {
         {std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21"},
         {allBytes, "e2c865db4162bed963bfaa9ef6ac18f0"}, // bytes above 127 are not sign-extended
     };
-    for (const Known& k : known)
-        EXPECT_EQ(engine::Md5Hex(k.input), k.digest) << k.input.size() << " bytes";
+    for (const Known& k : known) EXPECT_EQ(engine::Md5Hex(k.input), k.digest) << k.input.size() << " bytes";
 }
 
 TEST(Md5, WritesUppercaseWhenAsked) {

@@ -1,16 +1,8 @@
 #include "app/page_lines.h"
 
-#include <emscripten.h>
+#include "engine/backend/web/page.h"
 
 namespace app {
-
-namespace {
-EM_JS(void, pillar_page_line, (const char* line), {
-    const text = UTF8ToString(line);
-    (Module.pillarTrace = Module.pillarTrace || []).push(text);
-    console.log(text);
-});
-} // namespace
 
 PageLines::PageLines() : std::ostream(static_cast<std::streambuf*>(this)) {}
 
@@ -29,7 +21,7 @@ std::streamsize PageLines::xsputn(const char* s, std::streamsize n) {
 }
 
 void PageLines::Emit() {
-    pillar_page_line(m_line.c_str());
+    engine::page::AddTraceLine(m_line);
     m_line.clear();
 }
 

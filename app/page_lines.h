@@ -1,7 +1,7 @@
 #pragma once
-// An output stream whose lines go to the page: each complete line is added to the JavaScript
-// list Module.pillarTrace (read by the browser test) and written to the console. The runner's
-// trace writes into it as it writes into a file on the desktop.
+// An output stream whose lines go to the page: each complete line is added to Module.pillarTrace
+// (read by the browser test) and written to the console. The runner's trace writes into it as it
+// writes into a file on the desktop.
 
 #include <ostream>
 #include <streambuf>

@@ -19,7 +19,7 @@
 #include "game/game_types.h"
 #include "game/net/net_config.h"
 
-#include <emscripten.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <fstream>
@@ -130,17 +130,8 @@ void WatchShots(PageRun& run) {
         if (engine.clock().unscaledTime() + dt < run.shots[run.nextShot] - engine::Clock::kSlack) return;
         const int index = static_cast<int>(run.nextShot++);
         const std::string file = "/tmp/shot-" + std::to_string(index) + ".png";
-        engine.Service<engine::ScreenCapture>().Capture(file, [file, index](bool ok) {
-            // Handed to the page as the PNG's bytes; a failed picture is an empty list.
-            EM_ASM(
-                {
-                    const path = UTF8ToString($0);
-                    const shots = Module.pillarShots = Module.pillarShots || [];
-                    shots[$1] = $2 ? FS.readFile(path) : new Uint8Array(0);
-                    if ($2) FS.unlink(path);
-                },
-                file.c_str(), index, ok ? 1 : 0);
-        });
+        engine.Service<engine::ScreenCapture>().Capture(
+            file, [file, index](bool ok) { engine::page::HandOverPicture(index, file, ok); });
     };
 }
 

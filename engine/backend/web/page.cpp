@@ -1,42 +1,19 @@
 #include "engine/backend/web/page.h"
 
-#include <emscripten.h>
-
 #include <cstdlib>
 
+extern "C" {
+// page_library.js
+char* pillar_page_parameter(const char* name);
+int pillar_page_port();
+void pillar_page_fail(const char* text);
+void pillar_page_state_number(const char* key, double value);
+void pillar_page_state_text(const char* key, const char* value);
+void pillar_page_trace_line(const char* line);
+void pillar_page_picture(int index, const char* file, int written);
+}
+
 namespace engine::page {
-
-namespace {
-
-EM_JS(char*, pillar_page_parameter, (const char* name), {
-    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (value == = null) return 0;
-    const size = lengthBytesUTF8(value) + 1;
-    const text = _malloc(size);
-    stringToUTF8(value, text, size);
-    return text;
-});
-
-EM_JS(int, pillar_page_port, (), { return Number(location.port) || 0; });
-
-EM_JS(void, pillar_page_fail, (const char* text), {
-    const message = UTF8ToString(text);
-    console.error('Pillar Climb: ' + message);
-    (Module.pillarState = Module.pillarState || {}).failed = message;
-    const box = document.getElementById('message');
-    if (box) {
-        box.textContent = message;
-        box.hidden = false;
-    }
-});
-
-EM_JS(void, pillar_page_state_number, (const char* key, double value),
-      { (Module.pillarState = Module.pillarState || {})[UTF8ToString(key)] = value; });
-
-EM_JS(void, pillar_page_state_text, (const char* key, const char* value),
-      { (Module.pillarState = Module.pillarState || {})[UTF8ToString(key)] = UTF8ToString(value); });
-
-} // namespace
 
 std::optional<std::string> Parameter(const char* name) {
     char* text = pillar_page_parameter(name);
@@ -60,6 +37,14 @@ void SetState(const char* key, double value) {
 
 void SetState(const char* key, const std::string& value) {
     pillar_page_state_text(key, value.c_str());
+}
+
+void AddTraceLine(const std::string& line) {
+    pillar_page_trace_line(line.c_str());
+}
+
+void HandOverPicture(int index, const std::string& file, bool written) {
+    pillar_page_picture(index, file.c_str(), written ? 1 : 0);
 }
 
 } // namespace engine::page

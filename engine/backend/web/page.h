@@ -18,5 +18,10 @@ void Fail(const std::string& text);
 void SetState(const char* key, double value);
 /// Sets Module.pillarState[key] to the text `value`.
 void SetState(const char* key, const std::string& value);
+/// Adds a line of the runner's trace to Module.pillarTrace (and the console).
+void AddTraceLine(const std::string& line);
+/// Hands a picture file to the page as Module.pillarShots[index] (its bytes; none when not
+/// `written`), and removes the file.
+void HandOverPicture(int index, const std::string& file, bool written);
 
 } // namespace engine::page

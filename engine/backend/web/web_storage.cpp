@@ -10,61 +10,18 @@
 #include <system_error>
 #include <utility>
 
-namespace engine {
-
-namespace {
-
-// One copy at a time: emscripten's syncfs does not allow two at once. A request while one runs
-// makes one more run after it.
-EM_JS(void, pillar_storage_mount, (const char* folder, void* self), {
-    const path = UTF8ToString(folder);
-    const storage = Module.pillarStorage = {busy : false, again : false};
-    storage.sync = () = > {
-        if (storage.busy) {
-            storage.again = true;
-            return;
-        }
-        storage.busy = true;
-        FS.syncfs(
-            false, (error) = > {
-                storage.busy = false;
-                if (error) console.error('Pillar Climb: the preferences could not be stored: ' + error);
-                if (storage.again) {
-                    storage.again = false;
-                    storage.sync();
-                }
-            });
-    };
-    try {
-        FS.mkdirTree(path);
-        FS.mount(IDBFS, {}, path);
-    } catch (e) {
-        console.warn('Pillar Climb: no stored preferences in this browser: ' + e);
-        _pillar_storage_ready(self);
-        return;
-    }
-    // Hidden tabs and closed pages may never run another frame: store at once.
-    document.addEventListener(
-        'visibilitychange', () = > {
-            if (document.visibilityState == = 'hidden') storage.sync();
-        });
-    window.addEventListener('pagehide', () = > storage.sync());
-    FS.syncfs(
-        true, (error) = > {
-            if (error) console.warn('Pillar Climb: the stored preferences could not be read: ' + error);
-            _pillar_storage_ready(self);
-        });
-});
-
-EM_JS(void, pillar_storage_sync, (), {
-    if (Module.pillarStorage) Module.pillarStorage.sync();
-});
-
-} // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE void pillar_storage_ready(void* self) {
-    static_cast<WebStorage*>(self)->Mounted();
+extern "C" {
+// page_library.js
+void pillar_storage_mount(const char* folder, void* self);
+void pillar_storage_sync();
 }
+
+// Called by page_library.js once the folder is read back.
+extern "C" EMSCRIPTEN_KEEPALIVE void pillar_storage_ready(void* self) {
+    static_cast<engine::WebStorage*>(self)->Mounted();
+}
+
+namespace engine {
 
 WebStorage::WebStorage(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 

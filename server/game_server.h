@@ -65,6 +65,9 @@ struct ServerOptions {
     size_t maxBodyBytes = 64 * 1024;
     /// Extra lines about rejected requests on standard error.
     bool verbose = false;
+    /// When set, the files of this folder (the browser build) are served at /, so that the page
+    /// and the game's requests share one origin.
+    std::filesystem::path webRoot;
 };
 
 class GameServer {

@@ -22,6 +22,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -82,10 +83,15 @@ void ReadOptions(PageRun& run) {
     if (auto v = Parameter("level")) o.level = Whole("level", *v, 1, 1000);
     if (auto v = Parameter("hero")) o.hero = Whole("hero", *v, 1, 2);
     if (auto v = Parameter("seed")) {
-        const double seed = Number("seed", *v);
-        if (seed < 0 || seed != static_cast<double>(static_cast<uint64_t>(seed)))
+        size_t used = 0;
+        try {
+            if (!v->empty() && std::isdigit(static_cast<unsigned char>((*v)[0])))
+                o.seed = std::stoull(*v, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used == 0 || used != v->size())
             throw std::invalid_argument("seed=" + *v + " is not a whole number of 0 or more");
-        o.seed = static_cast<uint64_t>(seed);
     }
     if (auto v = Parameter("taps")) o.taps = *v;
     if (auto v = Parameter("dt")) {

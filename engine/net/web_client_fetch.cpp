@@ -14,7 +14,9 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +26,7 @@ namespace {
 struct FetchSlot {
     emscripten_fetch_t* fetch = nullptr;
     bool answered = false;
+    uint64_t answerNumber = 0; // the order in which the browser answered
     unsigned short status = 0;
     std::string statusText;
     std::string body;
@@ -33,7 +36,9 @@ struct FetchSlot {
 void OnAnswer(emscripten_fetch_t* fetch) {
     auto* slot = static_cast<FetchSlot*>(fetch->userData);
     if (!slot || slot->answered) return;
+    static uint64_t answers = 0;
     slot->answered = true;
+    slot->answerNumber = ++answers;
     slot->status = fetch->status;
     slot->statusText = fetch->statusText;
     if (fetch->data && fetch->numBytes > 0)
@@ -121,18 +126,21 @@ WebRequest WebClient::Start(std::shared_ptr<detail::WebTransfer> t) {
 }
 
 void WebClient::Poll() {
-    // Answers in the order the browser gave them would need a queue; the order of starting is as
-    // good for the game, which awaits each transfer on its own.
-    for (size_t i = 0; i < m_active.size();) {
-        auto t = m_active[i];
+    std::vector<std::shared_ptr<detail::WebTransfer>> answered;
+    for (const auto& t : m_active)
+        if (static_cast<FetchSlot*>(t->easy)->answered) answered.push_back(t);
+    if (answered.empty()) return;
+    std::sort(answered.begin(), answered.end(), [](const auto& a, const auto& b) {
+        return static_cast<FetchSlot*>(a->easy)->answerNumber <
+               static_cast<FetchSlot*>(b->easy)->answerNumber;
+    });
+    for (const auto& t : answered) {
         auto* slot = static_cast<FetchSlot*>(t->easy);
-        if (!slot->answered) {
-            ++i;
-            continue;
-        }
         const double seconds = (emscripten_get_now() - slot->startedAt) / 1000.0;
-        t->responseCode = slot->status;
-        if (slot->status == 0) {
+        // 0: no answer at all; 65535: closed before it came.
+        const bool noAnswer = slot->status == 0 || slot->status == 0xFFFF;
+        t->responseCode = noAnswer ? 0 : slot->status;
+        if (noAnswer) {
             t->networkError = true;
             t->error = seconds * 1000 >= static_cast<double>(totalTimeout.count())
                            ? "timed out after " + std::to_string(totalTimeout.count()) + " ms"
@@ -148,7 +156,7 @@ void WebClient::Poll() {
         delete slot;
         t->easy = nullptr;
         t->done = true;
-        m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(i));
+        m_active.erase(std::find(m_active.begin(), m_active.end(), t));
         const WebRequest finished(t);
         for (auto& listener : onFinished) listener(finished);
     }

@@ -5,7 +5,8 @@
 //   2. pictures of two moments of that run differ from `pillarclimb --screenshot` by little;
 //   3. nothing is reported as an error in the page's console;
 //   4. after a reload in the same browser profile, the stored preferences are read back: the
-//      second visit's start is the one `pillarclimb sim` gives on the same data a second time.
+//      second visit's start is the one `pillarclimb sim` gives on the same data a second time;
+//   5. the engine's web requests work on the browser's fetch (web/checks/web_client_check.cpp).
 // It prints the figures (frames a second, load size, picture differences) and ends with the
 // line "N passed, N failed".
 //
@@ -77,7 +78,7 @@ async function main() {
     results.push(ok);
     console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
   };
-  const { server, port } = await serveFolder(resolve(o.page));
+  const { close: closeServer, port } = await serveFolder(resolve(o.page));
   let browser;
   const failures = []; // what to show when the test stops early
   try {
@@ -182,6 +183,11 @@ async function main() {
 
     check('no error in the console', errors.length === 0, errors.slice(0, 5).join(' | '));
 
+    // The engine's web requests on the browser's fetch, against this test's server.
+    await page.navigate(`http://127.0.0.1:${port}/web_client_check.html`);
+    await page.waitFor('Module.pillarChecksDone', 30, 'the web-request checks');
+    for (const c of await page.evaluate('Module.pillarChecks')) check(`web requests: ${c.name}`, c.ok, c.detail);
+
     const sizes = {};
     for (const f of ['pillarclimb.wasm', 'pillarclimb.data', 'pillarclimb.js', 'pillarclimb.data.js', 'index.html'])
       sizes[f] = (await stat(join(o.page, f))).size;
@@ -194,7 +200,7 @@ async function main() {
     throw error;
   } finally {
     if (browser) await browser.close();
-    server.close();
+    closeServer();
     await rm(work, { recursive: true, force: true });
   }
   const passed = results.filter(Boolean).length;

@@ -14,3 +14,7 @@ set(PILLAR_WEB_PREFIX ${pillar_web_cache}/prefix CACHE PATH "libraries built for
 list(APPEND CMAKE_FIND_ROOT_PATH ${PILLAR_WEB_PREFIX})
 set(ENV{PKG_CONFIG_LIBDIR} ${PILLAR_WEB_PREFIX}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
+
+# emscripten's JavaScript tools, run by node at link time, find Debian's acorn only there.
+set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)

@@ -181,6 +181,31 @@ async function main() {
     check('a second visit reads the stored preferences back', !secondMismatch && differs,
           secondMismatch ?? (differs ? 'its start is that of a returning player' : 'the native second run starts as the first'));
 
+    // Hiding the tab pauses a run in progress; back on it, the game waits for a tap of the
+    // pointer, and a real click goes on with the run.
+    await page.waitFor('Module.pillarState.time > 5', 30, 'the run of the second visit');
+    const setHidden = (hidden) => page.evaluate(`(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    })()`);
+    const gameTime = () => page.evaluate('Module.pillarState.time');
+    const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+    await setHidden(true);
+    const hiddenAt = await gameTime();
+    await pause(500);
+    const whileHidden = await gameTime();
+    await setHidden(false);
+    await pause(500);
+    const afterReturn = await gameTime();
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await page.send('Input.dispatchMouseEvent', { type, x: 270, y: 480, button: 'left', clickCount: 1 });
+    await pause(500);
+    const afterTap = await gameTime();
+    check('a hidden tab pauses the run until a tap', whileHidden === hiddenAt && afterReturn === hiddenAt && afterTap > hiddenAt,
+          `game clock ${hiddenAt.toFixed(3)} s when hidden, ${whileHidden.toFixed(3)} hidden, ` +
+          `${afterReturn.toFixed(3)} back, ${afterTap.toFixed(3)} after the tap`);
+
     check('no error in the console', errors.length === 0, errors.slice(0, 5).join(' | '));
 
     // The engine's web requests on the browser's fetch, against this test's server.

@@ -50,29 +50,18 @@ size_t WebStorage::Fingerprint() const {
 }
 
 void WebStorage::Mounted() {
-    m_synced = m_seen = Fingerprint(); // what was read back is what IndexedDB holds
+    m_schedule.Copied(Fingerprint()); // what was read back is what IndexedDB holds
     if (auto ready = std::exchange(m_ready, nullptr)) ready();
 }
 
 void WebStorage::Tick(double now) {
     if (now < m_nextCheck) return;
     m_nextCheck = now + kCheckSeconds;
-    const size_t current = Fingerprint();
-    if (current != m_seen) {
-        m_seen = current;
-        m_lastChange = now;
-        if (m_changedAt < 0) m_changedAt = now;
-    }
-    if (m_changedAt < 0 || current == m_synced) {
-        m_changedAt = -1;
-        return;
-    }
-    if (now - m_lastChange >= kQuietSeconds || now - m_changedAt >= kMaxDelaySeconds) Flush();
+    if (m_schedule.Due(now, Fingerprint())) Flush();
 }
 
 void WebStorage::Flush() {
-    m_synced = m_seen = Fingerprint();
-    m_changedAt = -1;
+    m_schedule.Copied(Fingerprint());
     pillar_storage_sync();
 }
 

@@ -9,6 +9,8 @@
 //     storage.Mount([] { StartGame(); });
 //     ... every frame: storage.Tick(now);
 
+#include "engine/backend/web/flush_schedule.h"
+
 #include <filesystem>
 #include <functional>
 
@@ -44,10 +46,7 @@ private:
 
     std::filesystem::path m_folder;
     std::function<void()> m_ready;
-    size_t m_synced = 0;     // fingerprint of the last copy asked for
-    size_t m_seen = 0;       // fingerprint at the last check
-    double m_changedAt = -1; // when the folder first differed from the last copy
-    double m_lastChange = 0;
+    FlushSchedule m_schedule{kQuietSeconds, kMaxDelaySeconds};
     double m_nextCheck = 0;
 };
 

@@ -29,6 +29,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +45,7 @@ struct PageRun {
     bool trace = false;
     std::vector<double> shots;
     size_t nextShot = 0;
+    bool sceneChecked = false;
     engine::WebStorage storage{kDataFolder};
     std::unique_ptr<app::PageLines> lines;
     std::unique_ptr<engine::WebApp> app;
@@ -153,6 +155,12 @@ void Frame(void* data) {
         return;
     }
     engine::Engine& engine = run.app->engine();
+    if (!std::exchange(run.sceneChecked, true) && engine.scenes().activeScene() != run.options.scene) {
+        // Nothing to play: say so rather than show an empty canvas.
+        emscripten_cancel_main_loop();
+        engine::page::Fail("the scene '" + run.options.scene + "' did not load (the console says why)");
+        return;
+    }
     engine::page::SetState("frame", static_cast<double>(engine.clock().frameCount()));
     engine::page::SetState("time", engine.clock().time());
     engine::page::SetState("fps", run.app->framesPerSecond());

@@ -208,6 +208,16 @@ async function main() {
 
     check('no error in the console', errors.length === 0, errors.slice(0, 5).join(' | '));
 
+    // What cannot be played is said on the page (these write errors to the console on purpose).
+    for (const [query, says] of [['scene=NoSuchScene', "the scene 'NoSuchScene' did not load"],
+                                 ['seed=-1', 'seed=-1 is not a whole number'],
+                                 ['dt=fast', 'dt=fast is not a number']]) {
+      await page.navigate(`http://127.0.0.1:${port}/index.html?mute=1&${query}`);
+      const shown = await page.waitFor('Module.pillarState.failed', 30, `the page's message for ${query}`);
+      const onPage = await page.evaluate('document.getElementById("message").hidden ? "" : document.getElementById("message").textContent');
+      check(`?${query} is refused with a message`, shown.includes(says) && onPage === shown, shown);
+    }
+
     // The engine's web requests on the browser's fetch, against this test's server.
     await page.navigate(`http://127.0.0.1:${port}/web_client_check.html`);
     await page.waitFor('Module.pillarChecksDone', 30, 'the web-request checks');

@@ -106,7 +106,9 @@ std::filesystem::path FreshDataDir() {
     return pattern;
 }
 
-void Wire(engine::Engine& engine, const DesktopOptions& o) {
+} // namespace
+
+void PrepareGame(engine::Engine& engine, const DesktopOptions& o) {
     // A run in progress keeps the game paused after the window comes back, until a tap.
     engine.Service<engine::FocusPause>().runInProgress = [] {
         const game::ClimbManager* climb = game::ClimbManager::GetInstance();
@@ -121,6 +123,8 @@ void Wire(engine::Engine& engine, const DesktopOptions& o) {
     else if (o.level || o.hero)
         engine::Log::Warn("--level and --hero are not applied: the game does not take them yet");
 }
+
+namespace {
 
 // The picture goes into a folder that exists, as a PNG: a mistyped folder is an error, not a new
 // folder.
@@ -162,6 +166,14 @@ std::vector<double> BotTaps(const DesktopOptions& o, const engine::Sdl2AppOption
 
 } // namespace
 
+void ScheduleTaps(engine::Sdl2Backend& backend, const std::vector<double>& taps) {
+    const engine::Vector2 centre{backend.screenWidth() * 0.5f, backend.screenHeight() * 0.5f};
+    for (double t : taps) {
+        backend.Schedule({t, engine::ScriptedInput::Kind::Down, centre});
+        backend.Schedule({t, engine::ScriptedInput::Kind::Up, centre});
+    }
+}
+
 int RunDesktop(const DesktopOptions& o) {
     const bool shot = !o.screenshot.empty();
     std::vector<double> taps;
@@ -202,19 +214,14 @@ int RunDesktop(const DesktopOptions& o) {
             const RunErrors runErrors(app.engine());
             if (!shot) ShowSceneLoadErrors(app.engine());
             try {
-                Wire(app.engine(), o);
+                PrepareGame(app.engine(), o);
                 app.engine().scenes().RequestLoad(o.scene);
             } catch (const game::DataTableError& e) {
                 if (shot) throw;
                 engine::Log::Error("{}", e.what());
                 ShowLoadError(app.engine(), e.what()); // and no scene: it would be built from nothing
             }
-            const engine::Vector2 centre{app.backend().screenWidth() * 0.5f,
-                                         app.backend().screenHeight() * 0.5f};
-            for (double t : taps) {
-                app.backend().Schedule({t, engine::ScriptedInput::Kind::Down, centre});
-                app.backend().Schedule({t, engine::ScriptedInput::Kind::Up, centre});
-            }
+            ScheduleTaps(app.backend(), taps);
             if (shot) {
                 const bool written = app.Capture(o.at, o.screenshot);
                 if (const std::string failure = runErrors.Summary(app.engine().errorCount());

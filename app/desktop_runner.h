@@ -12,7 +12,8 @@
 
 namespace engine {
 class Engine;
-}
+class Sdl2Backend;
+} // namespace engine
 
 namespace app {
 
@@ -50,6 +51,13 @@ struct LaunchOptions {
 /// its own in place.
 using LaunchHook = std::function<void(engine::Engine&, const LaunchOptions&)>;
 LaunchHook& GameLaunchHook();
+
+/// Joins the game to an engine with a window: the focus pause, the debug overlay, --level and
+/// --hero. Before the first scene loads.
+void PrepareGame(engine::Engine& engine, const DesktopOptions& options);
+
+/// Presses and releases the middle of the view at each of these times (seconds since the start).
+void ScheduleTaps(engine::Sdl2Backend& backend, const std::vector<double>& taps);
 
 /// Adds the desktop options to the main command.
 void AddDesktopOptions(CLI::App& cli, DesktopOptions& options);

@@ -71,6 +71,13 @@ GameServer::GameServer(ServerOptions options)
     m_http->set_keep_alive_max_count(1000);
     m_http->set_tcp_nodelay(true);
     Routes();
+    if (!m_options.webRoot.empty()) {
+        if (!m_http->set_mount_point("/", m_options.webRoot.string()))
+            throw std::runtime_error("pillarclimb-server: " + m_options.webRoot.string() +
+                                     " is not a folder");
+        // Browsers compile WebAssembly while it downloads only when it comes as such.
+        m_http->set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    }
 }
 
 GameServer::~GameServer() {

@@ -79,6 +79,9 @@ struct ServerOptions {
     int keepAliveSeconds = 5;
     /// Extra lines about rejected and repeated requests on standard error.
     bool verbose = false;
+    /// When set, the files of this folder (the browser build) are served at /, so that the page
+    /// and the game's requests share one origin.
+    std::filesystem::path webRoot;
 };
 
 class GameServer {

@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--test-control", options.testControl,
                  "serve POST /__test/control (fail_every, delay_ms, down) and GET /__test/reports");
     cli.add_flag("--verbose", options.verbose, "say why requests are rejected");
+    cli.add_option("--web-root", options.webRoot,
+                   "also serve the files of this folder at / (the browser build)")
+        ->check(CLI::ExistingDirectory);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

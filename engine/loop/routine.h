@@ -13,7 +13,7 @@
 // Waits resume at step 6 of the frame, never in the frame in which they began. Pass arguments by
 // value: a routine outlives the call that made it. Lambdas with captures must not be routines.
 
-#include <coroutine>
+#include "engine/base/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

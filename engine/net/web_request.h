@@ -14,7 +14,7 @@
 
 #include "engine/loop/routine.h"
 
-#include <coroutine>
+#include "engine/base/coroutine.h"
 #include <memory>
 #include <string>
 #include <utility>

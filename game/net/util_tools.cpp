@@ -1,6 +1,6 @@
 #include "game/net/util_tools.h"
 
-#include <openssl/evp.h>
+#include "engine/base/md5.h"
 
 #include <chrono>
 #include <cmath>
@@ -32,18 +32,7 @@ int64_t UtilTools::GetTimestamp() {
 
 std::string UtilTools::Md5(std::string_view value) {
     if (IsNullOrEmpty(value)) return {};
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(value.data(), value.size(), digest, &length, EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("UtilTools::Md5: the MD5 digest failed");
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(2 * length);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 15];
-    }
-    return out;
+    return engine::Md5Hex(value, /*upper=*/true);
 }
 
 std::string UtilTools::Md5ToLower(std::string_view value) {

@@ -3,8 +3,11 @@
 #include "app/option_error.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -13,10 +16,17 @@ namespace {
 
 constexpr int kMaxCount = 100000;
 
-// A finite number of seconds filling the whole of `text`.
+// A finite number of seconds filling the whole of `text`, in plain decimal. (strtod, not
+// from_chars: the browser build's library has no floating-point from_chars.)
 bool ReadSeconds(std::string_view text, double& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.' || text[0] == '-'))
+        return false;
+    if (text.find_first_of("xXpP") != std::string_view::npos) return false; // no hexadecimal floats
+    const std::string copy(text);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && std::isfinite(out);
 }
 
 bool ReadCount(std::string_view text, int& out) {

@@ -1,7 +1,9 @@
 #include "app/desktop_runner.h"
 
+#include "app/launch_presets.h"
 #include "app/logw_panel.h"
 #include "app/sim_bot.h"
+#include "app/sim_input.h"
 #include "engine/backend/headless/headless_app.h"
 #include "engine/backend/sdl2/sdl2_app.h"
 #include "engine/base/log.h"
@@ -71,7 +73,21 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
         "--taps", o.taps,
         "tap the middle of the screen at these seconds: START or START+EVERYxCOUNT, comma-separated "
         "(4.2+0.25x40 is 40 taps a quarter second apart from 4.2 s on)");
-    cli.add_flag("--bot", o.bot, "screenshots: let the playing bot play up to the moment of the picture")
+    auto* bot =
+        cli.add_flag("--bot", o.bot, "screenshots: let the playing bot play up to the moment of the picture")
+            ->needs(shot);
+    cli.add_option("--input", o.inputFile,
+                   "screenshots: a JSON list of input events (as pillarclimb sim --input)")
+        ->needs(shot)
+        ->excludes(bot);
+    cli.add_option("--set", o.sets,
+                   "screenshots: preset a stored preference: KEY=int:5 or KEY=str:abc (repeatable)")
+        ->needs(shot);
+    cli.add_option("--game-times", o.gameTimes, "screenshots: games already played in this process")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
+    cli.add_option("--reachable", o.reachable, "screenshots: network reachable (1) or not (0)")
+        ->check(CLI::Range(0, 1))
         ->needs(shot);
     cli.add_option("--seed", o.seed, "seed of the random numbers (default: a new one; 1 for screenshots)");
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display; cap the frame rate instead");
@@ -102,6 +118,10 @@ std::filesystem::path FreshDataDir() {
     return pattern;
 }
 
+LaunchPresets Presets(const DesktopOptions& o) {
+    return {o.sets, o.gameTimes, o.reachable};
+}
+
 void Wire(engine::Engine& engine, const DesktopOptions& o) {
     // A run in progress keeps the game paused after the window comes back, until a tap.
     engine.Service<engine::FocusPause>().runInProgress = [] {
@@ -110,6 +130,7 @@ void Wire(engine::Engine& engine, const DesktopOptions& o) {
     };
     AddLogwPanel(engine);
     engine.Service<engine::DebugOverlay>().SetVisible(o.overlay);
+    ApplyPresets(Presets(o)); // before the models read the preferences
     const LaunchOptions launch{o.scene, o.level, o.hero};
     if (GameLaunchHook())
         GameLaunchHook()(engine, launch);
@@ -127,6 +148,9 @@ std::vector<double> BotTaps(const DesktopOptions& o, const engine::Sdl2AppOption
     std::vector<double> taps;
     {
         engine::HeadlessApp headless(h);
+        ApplyPresets(Presets(o));
+        if (o.reachable)
+            headless.backend().Schedule({0, engine::ScriptedInput::Kind::Reachable, {}, *o.reachable != 0});
         if (GameLaunchHook()) GameLaunchHook()(headless.engine(), {o.scene, o.level, o.hero});
         headless.engine().scenes().RequestLoad(o.scene);
         SimBot bot;
@@ -169,9 +193,14 @@ std::vector<double> ParseTaps(const std::string& text) {
 int RunDesktop(const DesktopOptions& o) {
     const bool shot = !o.screenshot.empty();
     std::vector<double> taps;
+    SimInput input;
     try {
         taps = ParseTaps(o.taps);
+        if (!o.inputFile.empty()) input.AddFile(o.inputFile);
     } catch (const std::invalid_argument& e) {
+        std::cerr << "pillarclimb: " << e.what() << "\n";
+        return 2;
+    } catch (const SimInputError& e) {
         std::cerr << "pillarclimb: " << e.what() << "\n";
         return 2;
     }
@@ -210,8 +239,17 @@ int RunDesktop(const DesktopOptions& o) {
                 app.backend().Schedule({t, engine::ScriptedInput::Kind::Down, centre});
                 app.backend().Schedule({t, engine::ScriptedInput::Kind::Up, centre});
             }
+            const SimInput::Scheduler schedule = [&app](const engine::ScriptedInput& e) {
+                app.backend().Schedule(e);
+            };
+            if (o.reachable) schedule({0, engine::ScriptedInput::Kind::Reachable, {}, *o.reachable != 0});
+            input.Schedule(schedule, centre);
             if (shot) {
-                if (!app.Capture(o.at, o.screenshot)) status = 1;
+                constexpr double kShotFrame = 1.0 / 60;
+                const auto clicks = [&] {
+                    input.Deliver(app.engine().clock().unscaledTime(), kShotFrame, schedule);
+                };
+                if (!app.Capture(o.at, o.screenshot, kShotFrame, clicks)) status = 1;
                 if (app.engine().scenes().activeScene() != o.scene) {
                     std::cerr << "pillarclimb: the scene '" << o.scene << "' did not load (see the log)\n";
                     status = 1;
@@ -223,6 +261,11 @@ int RunDesktop(const DesktopOptions& o) {
         }
         if (ownsData) std::filesystem::remove_all(dataDir);
         return status;
+    } catch (const PresetError& e) {
+        std::cerr << "pillarclimb: " << e.what() << "\n";
+        std::error_code ec;
+        if (ownsData) std::filesystem::remove_all(dataDir, ec);
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "pillarclimb: " << e.what() << "\n";
         if (ownsData) {

@@ -51,14 +51,18 @@ void SetText(const engine::CompRef<engine::Text>& label, std::string text) {
     if (engine::Text* t = label.Get()) t->text = std::move(text);
 }
 
-void SendProp(std::string_view event, PropType item, PropSource source, int quantity) {
+std::shared_ptr<PropArgs> Prop(PropType item, PropSource source, int quantity) {
     auto prop = std::make_shared<PropArgs>();
     prop->checkpointId = GameManager::Instance().GetCurrentLevelID();
     prop->itemId = static_cast<int32_t>(item);
     prop->itemType = static_cast<int32_t>(item);
     prop->sourceId = static_cast<int32_t>(source);
     prop->quantity = quantity;
-    Dispatcher::Instance().Notify(event, prop);
+    return prop;
+}
+
+void SendGetProp(PropType item, PropSource source, int quantity) {
+    Dispatcher::Instance().Notify(EventName::GetProp, Prop(item, source, quantity));
 }
 
 void SendGift(int giftType) {
@@ -317,8 +321,10 @@ void GameView::OnContinueReward(const std::string&, int callbackType, bool rewar
     UpdatePropNum(); // a lucky box before the offer may have added some
     Show(m_Game, true);
     Show(m_Continue, false);
-    SendProp(EventName::GetProp, PropType::Fuhuo, PropSource::AD, 1);
-    SendProp(EventName::UseProp, PropType::Fuhuo, PropSource::AD, 1);
+    // The continue is received and spent at once: one record for both reports.
+    const auto fuhuo = Prop(PropType::Fuhuo, PropSource::AD, 1);
+    Dispatcher::Instance().Notify(EventName::GetProp, fuhuo);
+    Dispatcher::Instance().Notify(EventName::UseProp, fuhuo);
     StopRoutine(m_countdown);
 }
 
@@ -382,8 +388,8 @@ void GameView::OnReward(const std::string&, int callbackType, bool rewarded, int
         Grant(PropType::Protato, 1);
         claim = reward->claim;
         giftType = reward->videoGiftType;
-        SendProp(EventName::GetProp, reward->prop, PropSource::luckyboxShowAD, reward->videoGetPropQuantity);
-        SendProp(EventName::GetProp, PropType::Protato, PropSource::luckyboxShowAD, 1);
+        SendGetProp(reward->prop, PropSource::luckyboxShowAD, reward->videoGetPropQuantity);
+        SendGetProp(PropType::Protato, PropSource::luckyboxShowAD, 1);
     }
     auto* page = dynamic_cast<ClaimView*>(OpenUI("ClaimView", true));
     if (page) page->Show(claim);
@@ -402,7 +408,7 @@ void GameView::OnbtnNoThankClick(engine::Transform* t) {
         if (!_IsOpen(offer)) return;
         _CloseOffer();
         const LuckyBoxReward* reward = LuckyBoxRewardFor(boxItem);
-        if (reward) SendProp(EventName::GetProp, reward->prop, PropSource::LuckyboxNoAD, reward->now);
+        if (reward) SendGetProp(reward->prop, PropSource::LuckyboxNoAD, reward->now);
         SendGift(reward ? reward->declinedGiftType : 0);
         _LeaveLuckyBox();
     });

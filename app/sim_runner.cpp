@@ -200,10 +200,14 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     input.Schedule(app);
 
     int wins = 0, deaths = 0;
-    const int watch = game::Dispatcher::AddMonitor([&](std::string_view name, const game::PayloadPtr&) {
+    // Removed however the run ends: a monitor left behind would write into this finished call.
+    struct Watch {
+        int id;
+        ~Watch() { game::Dispatcher::RemoveMonitor(id); }
+    } watch{game::Dispatcher::AddMonitor([&](std::string_view name, const game::PayloadPtr&) {
         if (name == "StopCalcTime") ++wins;
         if (name == "LogPlayerDie") ++deaths;
-    });
+    })};
     auto ui = std::make_unique<SimUi>(app, trace.get(), o.uiAt);
 
     SimBot bot;
@@ -222,7 +226,6 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         ui->AfterFrame();
     }
     ui.reset();
-    game::Dispatcher::RemoveMonitor(watch);
     const engine::Json state = FinalState(app, wins, deaths);
     if (trace) trace->Final(state);
     else out << engine::Json{{"final", state}}.dump() << "\n";

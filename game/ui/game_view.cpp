@@ -4,12 +4,14 @@
 #include "game/actors/sound_manager.h"
 #include "game/core/dispatcher.h"
 #include "game/core/event_name.h"
+#include "game/core/send_login.h"
 #include "game/core/while_alive.h"
 #include "game/data/player_model.h"
 #include "game/net/util_tools.h"
 #include "game/sdk/sdk_mgr.h"
 #include "game/ui/claim_view.h"
 #include "game/ui/lucky_box_reward.h"
+#include "game/ui/shown.h"
 #include "game/world/climb_manager.h"
 #include "game/world/game_manager.h"
 
@@ -33,19 +35,6 @@ namespace {
 constexpr const char* kObserved[] = {"StopCalcTime",         "GameOverShowView", "GameOverShowContinue",
                                      "GameOverShowLuckyBox", "UpdateLife",       "StartGame",
                                      "ShowXinxinJinGao"};
-
-void Show(const engine::ObjRef& obj, bool shown) {
-    if (engine::GameObject* o = obj.Get()) o->SetActive(shown);
-}
-
-template <class C> void Show(const engine::CompRef<C>& comp, bool shown) {
-    if (C* c = comp.Get()) c->gameObject()->SetActive(shown);
-}
-
-bool Shown(const engine::CompRef<engine::Button>& btn) {
-    const engine::Button* b = btn.Get();
-    return b && b->gameObject()->activeSelf();
-}
 
 void SetText(const engine::CompRef<engine::Text>& label, std::string text) {
     if (engine::Text* t = label.Get()) t->text = std::move(text);
@@ -116,12 +105,12 @@ void GameView::Fields(engine::FieldList& f) {
 
 void GameView::OnStart() {
     calcTime = true;
-    Show(btnNoThank, false);
-    Show(m_Game, true);
-    Show(m_Continue, false);
-    Show(LuckyBox, false);
-    Show(txtLevelInfo, false);
-    Show(txtTime, false);
+    SetShown(btnNoThank, false);
+    SetShown(m_Game, true);
+    SetShown(m_Continue, false);
+    SetShown(LuckyBox, false);
+    SetShown(txtLevelInfo, false);
+    SetShown(txtTime, false);
 
     Dispatcher& bus = Dispatcher::Instance();
     bus.AddObserver(gameObject(), "StopCalcTime", [this](const PayloadPtr&) { StopCalcTime(); });
@@ -156,7 +145,7 @@ void GameView::OnStart() {
     const engine::GameObject* top = endPos.Get();
     dis = bottom && top ? top->transform().position().y - bottom->transform().position().y : 0;
     m_updating = false;
-    Show(xinxin, false);
+    SetShown(xinxin, false);
 }
 
 void GameView::BeforOnDestroy() {
@@ -171,8 +160,8 @@ void GameView::OnPhoneClickBack() {
 // --- the HUD ---
 
 void GameView::StartGame() {
-    Show(txtLevelInfo, true);
-    Show(txtTime, true);
+    SetShown(txtLevelInfo, true);
+    SetShown(txtTime, true);
     m_updating = true;
 }
 
@@ -260,14 +249,14 @@ void GameView::GameOverShowContinue(const PayloadPtr& obj) {
     m_OverArgs = PayloadCast<OverArgs>(obj, "GameOverShowContinue");
     engine::Log::Debug("pro:{}", m_OverArgs->pro);
     SetText(txtPro, std::to_string(static_cast<int>(m_OverArgs->pro * 100)) + "% COMPLETED");
-    Show(m_Game, false);
-    Show(m_Continue, true);
+    SetShown(m_Game, false);
+    SetShown(m_Continue, true);
     const int offer = _OpenOffer();
     for (const auto& btn : {btnYse, btnNo})
         if (engine::Button* b = btn.Get()) b->onClick.RemoveAllListeners();
     RegBtnClick(btnYse.Get(), [this](engine::Transform* t) { OnbtnYesClick(t); });
     RegBtnClick(btnNo.Get(), [this](engine::Transform* t) { OnbtnNoClick(t); });
-    Show(btnNo, false);
+    SetShown(btnNo, false);
     if (m_updating) m_countdown = StartRoutine(_ContinueCountdown(offer));
 }
 
@@ -279,7 +268,7 @@ engine::Routine GameView::_ContinueCountdown(int offer) {
             fill->fillAmount = engine::mathf::Clamp01(1 - t / kContinueSeconds);
         const int digit = static_cast<int>(t) + 1;
         SetText(txtContinueTime, std::to_string(digit));
-        if (digit <= kShowNoAtDigit && !Shown(btnNo)) Show(btnNo, true);
+        if (digit <= kShowNoAtDigit && !IsShown(btnNo)) SetShown(btnNo, true);
         co_await engine::NextFrame{};
         // Frame times summed in floats fall short of the five seconds by a rounding error.
         if (t <= 1e-4f) break;
@@ -294,9 +283,7 @@ void GameView::OnbtnYesClick(engine::Transform* t) {
     ClickScaleAni(t, [this, offer = m_openOffer] {
         PlayBtnClickSound("ui_button");
         if (!_IsOpen(offer)) return;
-        auto login = std::make_shared<LoginArgs>();
-        login->loginType = LoginType::Selectcontinue;
-        Dispatcher::Instance().Notify(EventName::LOGIN, login);
+        SendLogin(LoginType::Selectcontinue);
         engine::Time::SetTimeScale(0);
         SDKMgr::ShowRewardedVideo(
             "reward_continue",
@@ -319,8 +306,8 @@ void GameView::OnContinueReward(const std::string&, int callbackType, bool rewar
     SoundManager::Instance().PlayAudio("ui_continue");
     SetText(txtLifeNum, std::to_string(player.LifeNum()));
     UpdatePropNum(); // a lucky box before the offer may have added some
-    Show(m_Game, true);
-    Show(m_Continue, false);
+    SetShown(m_Game, true);
+    SetShown(m_Continue, false);
     // The continue is received and spent at once: one record for both reports.
     const auto fuhuo = Prop(PropType::Fuhuo, PropSource::AD, 1);
     Dispatcher::Instance().Notify(EventName::GetProp, fuhuo);
@@ -341,8 +328,8 @@ void GameView::OnbtnNoClick(engine::Transform* t) {
 
 void GameView::GameOverShowLuckyBox(const PayloadPtr& obj) {
     m_OverArgs = PayloadCast<OverArgs>(obj, "GameOverShowLuckyBox");
-    Show(m_Game, false);
-    Show(LuckyBox, true);
+    SetShown(m_Game, false);
+    SetShown(LuckyBox, true);
     const int offer = _OpenOffer();
     StartRoutine(_ShowNoThankLater(offer));
     for (const auto& btn : {btnGetLuckyBox, btnNoThank})
@@ -364,7 +351,7 @@ void GameView::GameOverShowLuckyBox(const PayloadPtr& obj) {
 
 engine::Routine GameView::_ShowNoThankLater(int offer) {
     co_await engine::WaitSeconds{kNoThankDelay};
-    if (_IsOpen(offer)) Show(btnNoThank, true);
+    if (_IsOpen(offer)) SetShown(btnNoThank, true);
 }
 
 void GameView::OnbtnGetLuckyBoxClick(engine::Transform*) {
@@ -415,7 +402,7 @@ void GameView::OnbtnNoThankClick(engine::Transform* t) {
 }
 
 void GameView::_LeaveLuckyBox() {
-    Show(LuckyBox, false);
+    SetShown(LuckyBox, false);
     if (!m_OverArgs) return;
     Dispatcher::Instance().Notify(m_OverArgs->isWin ? "GameOverShowView" : "GameOverShowContinue",
                                   m_OverArgs);

@@ -4,12 +4,14 @@
 #include "game/core/dispatcher.h"
 #include "game/core/event_args.h"
 #include "game/core/event_name.h"
+#include "game/core/send_login.h"
 #include "game/core/while_alive.h"
 #include "game/data/level_model.h"
 #include "game/data/user_model.h"
 #include "game/net/util_tools.h"
 #include "game/sdk/sdk_mgr.h"
 #include "game/ui/scene_loading.h"
+#include "game/ui/shown.h"
 #include "game/world/game_manager.h"
 
 #include "engine/device/device.h"
@@ -22,20 +24,6 @@
 namespace game {
 
 namespace {
-void SendLogin(LoginType type) {
-    auto login = std::make_shared<LoginArgs>();
-    login->loginType = type;
-    Dispatcher::Instance().Notify(EventName::LOGIN, login);
-}
-
-void Show(const engine::ObjRef& obj, bool shown) {
-    if (engine::GameObject* o = obj.Get()) o->SetActive(shown);
-}
-
-template <class C> void Show(const engine::CompRef<C>& comp, bool shown) {
-    if (C* c = comp.Get()) c->gameObject()->SetActive(shown);
-}
-
 void SetPicture(const engine::CompRef<engine::Image>& image, const std::vector<engine::Sprite>& sprites,
                 size_t i) {
     if (engine::Image* img = image.Get(); img && i < sprites.size()) img->sprite = sprites[i];
@@ -87,11 +75,11 @@ void OverView::Show(const OverArgs& overArgs) {
     GameManager& gm = GameManager::Instance();
     if (isWin) {
         SendLogin(LoginType::WinFristLevel);
-        game::Show(win, true);
-        game::Show(lose, false);
-        game::Show(btnReplay, false);
-        game::Show(btnNext, true);
-        game::Show(txtInfo, true);
+        SetShown(win, true);
+        SetShown(lose, false);
+        SetShown(btnReplay, false);
+        SetShown(btnNext, true);
+        SetShown(txtInfo, true);
         LevelModel::Instance().PassLevel();
         if (engine::Text* info = txtInfo.Get()) info->text = DefeatedText(gm.playOnceTimer);
         if (engine::Text* time = txtTime.Get())
@@ -101,11 +89,11 @@ void OverView::Show(const OverArgs& overArgs) {
         return;
     }
     SendLogin(LoginType::LoseFristLevel);
-    game::Show(win, false);
-    game::Show(lose, true);
-    game::Show(btnNext, false);
-    game::Show(txtInfo, false);
-    game::Show(btnReplay, true);
+    SetShown(win, false);
+    SetShown(lose, true);
+    SetShown(btnNext, false);
+    SetShown(txtInfo, false);
+    SetShown(btnReplay, true);
     SoundManager::Instance().PlayAudio("ui_lose");
     SDKMgr::TrackEvent("show_reward_skiplevel", "");
 }

@@ -3,6 +3,7 @@
 #include "game/actors/sound_manager.h"
 #include "game/core/dispatcher.h"
 #include "game/core/event_name.h"
+#include "game/core/send_login.h"
 #include "game/core/while_alive.h"
 #include "game/data/level_model.h"
 #include "game/data/user_model.h"
@@ -18,14 +19,6 @@
 #include "engine/object/component_registry.h"
 
 namespace game {
-
-namespace {
-void SendLogin(LoginType type) {
-    auto login = std::make_shared<LoginArgs>();
-    login->loginType = type;
-    Dispatcher::Instance().Notify(EventName::LOGIN, login);
-}
-} // namespace
 
 void GameScene::Fields(engine::FieldList& f) {
     BaseFields(f);

@@ -82,11 +82,33 @@ TEST(SimPages, AStoppedRunIsOfferedTheContinueThenShowsTheLostResult) {
     EXPECT_GE(Find(run, "sound", "ui_lose", page), 0);
 }
 
+// The moment (game clock) of the first line with `key` equal to `value` in a run without input.
+double MomentOf(const std::vector<std::string>& args, const char* key, const char* value) {
+    const auto run = Sim(args);
+    const int at = Find(run, key, value);
+    return at < 0 ? -1 : run.lines[at]["t"].get<double>();
+}
+
+std::string At(double t) {
+    return std::to_string(t);
+}
+
+const std::vector<std::string> kStoppedRun = {"--tap-rate", "3", "--from", "4.2", "--until", "12"};
+const std::vector<std::string> kWonRun = {"--tap-rate", "3", "--from", "4.2", "--until", "60"};
+
+std::vector<std::string> With(std::vector<std::string> args, std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+}
+
 TEST(SimPages, ClicksSayWhetherTheButtonTookThePress) {
+    const double offer = MomentOf(kStoppedRun, "event", "GameOverShowContinue");
+    ASSERT_GT(offer, 0);
     // "No thanks" is hidden for the offer's first two seconds: the press falls on the veil.
     const auto file =
-        InputFile("sim_clicks.json", R"([{"t": 21, "button": "btnNo"}, {"t": 22.5, "button": "btnNo"}])");
-    const auto run = Sim({"--tap-rate", "3", "--from", "4.2", "--until", "12", "--input", file});
+        InputFile("sim_clicks.json", "[{\"t\": " + At(offer + 1) + ", \"button\": \"btnNo\"}, {\"t\": " +
+                                         At(offer + 2.5) + ", \"button\": \"btnNo\"}]");
+    const auto run = Sim(With(kStoppedRun, {"--input", file}));
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto clicks = run.With("click");
     ASSERT_EQ(clicks.size(), 2u);
@@ -94,13 +116,15 @@ TEST(SimPages, ClicksSayWhetherTheButtonTookThePress) {
     EXPECT_EQ(clicks[0]["took"], false);
     EXPECT_EQ(clicks[1]["took"], true);
     EXPECT_EQ(Count(run, "event", "GameOverShowView"), 1);
-    EXPECT_LT(run.final()["seconds"].get<double>(), 24.5) << "the result came with the press";
+    EXPECT_LT(run.final()["seconds"].get<double>(), offer + 4.5) << "the result came with the press";
 }
 
 TEST(SimPages, TheContinueVideoStopsTheClockWhileItPlays) {
-    const auto file = InputFile("sim_continue.json", R"([{"t": 21, "button": "btnYse"}])");
-    const auto run =
-        Sim({"--tap-rate", "3", "--from", "4.2", "--until", "12", "--input", file, "--seconds", "23"});
+    const double offer = MomentOf(kStoppedRun, "event", "GameOverShowContinue");
+    ASSERT_GT(offer, 0);
+    const auto file =
+        InputFile("sim_continue.json", "[{\"t\": " + At(offer + 1) + ", \"button\": \"btnYse\"}]");
+    const auto run = Sim(With(kStoppedRun, {"--input", file, "--seconds", At(offer + 1.5)}));
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto scales = run.With("timeScale");
     ASSERT_EQ(scales.size(), 2u);
@@ -112,10 +136,12 @@ TEST(SimPages, TheContinueVideoStopsTheClockWhileItPlays) {
 }
 
 TEST(SimPages, NextWithoutTheNetworkOpensTheDialog) {
-    const auto file = InputFile("sim_offline.json", R"([{"t": 26, "type": "reachable", "value": 0},
-                                                        {"t": 27, "button": "btnNext"}])");
-    const auto run =
-        Sim({"--tap-rate", "3", "--from", "4.2", "--until", "60", "--input", file, "--seconds", "28"});
+    const double result = MomentOf(kWonRun, "page", "OverView");
+    ASSERT_GT(result, 0);
+    const auto file = InputFile("sim_offline.json", "[{\"t\": " + At(result + 0.2) +
+                                                        ", \"type\": \"reachable\", \"value\": 0}, {\"t\": " +
+                                                        At(result + 0.5) + ", \"button\": \"btnNext\"}]");
+    const auto run = Sim(With(kWonRun, {"--input", file, "--seconds", At(result + 1.5)}));
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Count(run, "event", "NotNet"), 1);
     EXPECT_GE(Find(run, "page", "NoNetPanel"), 0);

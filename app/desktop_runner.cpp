@@ -1,11 +1,13 @@
 #include "app/desktop_runner.h"
 
+#include "app/launch_presets.h"
 #include "app/level_option.h"
 #include "app/load_error_screen.h"
 #include "app/logw_panel.h"
 #include "app/option_error.h"
 #include "app/run_errors.h"
 #include "app/sim_bot.h"
+#include "app/sim_input.h"
 #include "app/tap_times.h"
 #include "engine/backend/headless/headless_app.h"
 #include "engine/backend/sdl2/sdl2_app.h"
@@ -75,7 +77,21 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
         "--taps", o.taps,
         "tap the middle of the screen at these seconds: START or START+EVERYxCOUNT, comma-separated "
         "(4.2+0.25x40 is 40 taps a quarter second apart from 4.2 s on)");
-    cli.add_flag("--bot", o.bot, "screenshots: let the playing bot play up to the moment of the picture")
+    auto* bot =
+        cli.add_flag("--bot", o.bot, "screenshots: let the playing bot play up to the moment of the picture")
+            ->needs(shot);
+    cli.add_option("--input", o.inputFile,
+                   "screenshots: a JSON list of input events (as pillarclimb sim --input)")
+        ->needs(shot)
+        ->excludes(bot);
+    cli.add_option("--set", o.sets,
+                   "screenshots: preset a stored preference: KEY=int:5 or KEY=str:abc (repeatable)")
+        ->needs(shot);
+    cli.add_option("--game-times", o.gameTimes, "screenshots: games already played in this process")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
+    cli.add_option("--reachable", o.reachable, "screenshots: network reachable (1) or not (0)")
+        ->check(CLI::Range(0, 1))
         ->needs(shot);
     cli.add_option("--seed", o.seed, "seed of the random numbers (default: a new one; 1 for screenshots)");
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display; cap the frame rate instead");
@@ -106,6 +122,10 @@ std::filesystem::path FreshDataDir() {
     return pattern;
 }
 
+LaunchPresets Presets(const DesktopOptions& o) {
+    return {o.sets, o.gameTimes, o.reachable};
+}
+
 } // namespace
 
 void PrepareGame(engine::Engine& engine, const DesktopOptions& o) {
@@ -116,6 +136,7 @@ void PrepareGame(engine::Engine& engine, const DesktopOptions& o) {
     };
     AddLogwPanel(engine);
     engine.Service<engine::DebugOverlay>().SetVisible(o.overlay);
+    ApplyPresets(Presets(o));     // before the models read the preferences
     game::LevelModel::Instance(); // the level table, read before the scene: it may be the error
     const LaunchOptions launch{o.scene, o.level, o.hero};
     if (GameLaunchHook())
@@ -150,6 +171,9 @@ std::vector<double> BotTaps(const DesktopOptions& o, const engine::Sdl2AppOption
     std::vector<double> taps;
     {
         engine::HeadlessApp headless(h);
+        ApplyPresets(Presets(o));
+        if (o.reachable)
+            headless.backend().Schedule({0, engine::ScriptedInput::Kind::Reachable, {}, *o.reachable != 0});
         if (GameLaunchHook()) GameLaunchHook()(headless.engine(), {o.scene, o.level, o.hero});
         headless.engine().scenes().RequestLoad(o.scene);
         SimBot bot;
@@ -177,10 +201,15 @@ void ScheduleTaps(engine::Sdl2Backend& backend, const std::vector<double>& taps)
 int RunDesktop(const DesktopOptions& o) {
     const bool shot = !o.screenshot.empty();
     std::vector<double> taps;
+    SimInput input;
     try {
         taps = ParseTapTimes(o.taps);
+        if (!o.inputFile.empty()) input.AddFile(o.inputFile);
         if (shot) CheckScreenshotFile(o.screenshot);
     } catch (const OptionError& e) {
+        std::cerr << "pillarclimb: " << e.what() << "\n";
+        return 2;
+    } catch (const SimInputError& e) {
         std::cerr << "pillarclimb: " << e.what() << "\n";
         return 2;
     }
@@ -222,8 +251,19 @@ int RunDesktop(const DesktopOptions& o) {
                 ShowLoadError(app.engine(), e.what()); // and no scene: it would be built from nothing
             }
             ScheduleTaps(app.backend(), taps);
+            const engine::Vector2 centre{app.backend().screenWidth() * 0.5f,
+                                         app.backend().screenHeight() * 0.5f};
+            const SimInput::Scheduler schedule = [&app](const engine::ScriptedInput& e) {
+                app.backend().Schedule(e);
+            };
+            if (o.reachable) schedule({0, engine::ScriptedInput::Kind::Reachable, {}, *o.reachable != 0});
+            input.Schedule(schedule, centre);
             if (shot) {
-                const bool written = app.Capture(o.at, o.screenshot);
+                constexpr double kShotFrame = 1.0 / 60;
+                const auto clicks = [&] {
+                    input.Deliver(app.engine().clock().unscaledTime(), kShotFrame, schedule);
+                };
+                const bool written = app.Capture(o.at, o.screenshot, kShotFrame, clicks);
                 if (const std::string failure = runErrors.Summary(app.engine().errorCount());
                     !failure.empty()) {
                     std::cerr << "pillarclimb: " << failure << "\n";
@@ -239,6 +279,11 @@ int RunDesktop(const DesktopOptions& o) {
         }
         if (ownsData) std::filesystem::remove_all(dataDir);
         return status;
+    } catch (const PresetError& e) {
+        std::cerr << "pillarclimb: " << e.what() << "\n";
+        std::error_code ec;
+        if (ownsData) std::filesystem::remove_all(dataDir, ec);
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "pillarclimb: " << e.what() << "\n";
         if (ownsData) {

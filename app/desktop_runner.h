@@ -29,6 +29,14 @@ struct DesktopOptions {
     std::string taps;
     /// Screenshots: the playing bot plays up to the moment of the picture.
     bool bot = false;
+    /// Screenshots: a JSON list of input events, as `pillarclimb sim --input` reads it.
+    std::string inputFile;
+    /// Screenshots: stored preferences set before the game starts (KEY=int:N, KEY=str:TEXT).
+    std::vector<std::string> sets;
+    /// Screenshots: games already played in this process.
+    std::optional<int> gameTimes;
+    /// Screenshots: whether the network is reachable (1) or not (0).
+    std::optional<int> reachable;
     std::optional<uint64_t> seed;
     bool noVsync = false;
     int fps = 60;

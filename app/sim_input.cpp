@@ -68,7 +68,11 @@ void SimInput::AddJson(const std::string& text, const std::string& source) {
         else if (type == "tap") ev.kind = SimInputEvent::Kind::Tap;
         else if (type == "back") ev.kind = SimInputEvent::Kind::Back;
         else if (type == "focus") ev.kind = SimInputEvent::Kind::Focus;
-        else throw SimInputError(where + ": no event type \"" + type + "\" (down, up, tap, back, focus)");
+        else if (type == "reachable")
+            ev.kind = SimInputEvent::Kind::Reachable;
+        else
+            throw SimInputError(where + ": no event type \"" + type +
+                                "\" (down, up, tap, back, focus, reachable)");
         if (e.contains("x") || e.contains("y")) {
             if (!e.value("x", engine::Json()).is_number() || !e.value("y", engine::Json()).is_number())
                 throw SimInputError(where + ": \"x\" and \"y\" are numbers, both given");
@@ -85,33 +89,62 @@ void SimInput::AddJson(const std::string& text, const std::string& source) {
     }
 }
 
-void SimInput::Schedule(engine::HeadlessApp& app) {
+void SimInput::Schedule(const Scheduler& schedule, engine::Vector2 centre) {
     using Kind = engine::ScriptedInput::Kind;
     std::stable_sort(m_events.begin(), m_events.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
     for (const SimInputEvent& e : m_events) {
-        const engine::Vector2 at = e.hasPosition ? e.position : app.ScreenCentre();
+        const engine::Vector2 at = e.hasPosition ? e.position : centre;
         switch (e.kind) {
-        case SimInputEvent::Kind::Down: app.backend().Schedule({e.t, Kind::Down, at}); break;
-        case SimInputEvent::Kind::Up: app.backend().Schedule({e.t, Kind::Up, at}); break;
-        case SimInputEvent::Kind::Tap: app.backend().ScheduleTap(e.t, at); break;
-        case SimInputEvent::Kind::Back: app.backend().Schedule({e.t, Kind::Back, at}); break;
-        case SimInputEvent::Kind::Focus: app.backend().Schedule({e.t, Kind::Focus, at, e.value}); break;
+        case SimInputEvent::Kind::Down:
+            schedule({e.t, Kind::Down, at});
+            break;
+        case SimInputEvent::Kind::Up:
+            schedule({e.t, Kind::Up, at});
+            break;
+        case SimInputEvent::Kind::Tap:
+            schedule({e.t, Kind::Down, at});
+            schedule({e.t, Kind::Up, at});
+            break;
+        case SimInputEvent::Kind::Back:
+            schedule({e.t, Kind::Back, at});
+            break;
+        case SimInputEvent::Kind::Focus:
+            schedule({e.t, Kind::Focus, at, e.value});
+            break;
+        case SimInputEvent::Kind::Reachable:
+            schedule({e.t, Kind::Reachable, at, e.value});
+            break;
         case SimInputEvent::Kind::Button: m_buttons.push_back(e); break;
         }
     }
 }
 
-void SimInput::Deliver(engine::HeadlessApp& app) {
-    const double next = app.realTime() + app.options().dt;
-    while (m_nextButton < m_buttons.size() && m_buttons[m_nextButton].t <= next + 1e-9) {
+void SimInput::Schedule(engine::HeadlessApp& app) {
+    Schedule([&app](const engine::ScriptedInput& e) { app.backend().Schedule(e); }, app.ScreenCentre());
+}
+
+void SimInput::Deliver(double now, double dt, const Scheduler& schedule, const OnButton& onButton) {
+    using Kind = engine::ScriptedInput::Kind;
+    while (m_nextButton < m_buttons.size() && m_buttons[m_nextButton].t <= now + dt + 1e-9) {
         const SimInputEvent& e = m_buttons[m_nextButton++];
+        engine::GameObject* widget = nullptr;
+        engine::Vector2 at;
         try {
-            engine::GameObject* widget = engine::FindUIObject(e.button);
-            app.backend().ScheduleTap(app.realTime(), engine::ScreenCentreOf(*widget));
+            widget = engine::FindUIObject(e.button);
+            at = engine::ScreenCentreOf(*widget);
         } catch (const std::exception& error) {
             throw SimInputError("button \"" + e.button + "\" at " + std::to_string(e.t) + " s: " + error.what());
         }
+        schedule({now, Kind::Down, at});
+        schedule({now, Kind::Up, at});
+        if (onButton) onButton(*widget);
     }
+}
+
+void SimInput::Deliver(engine::HeadlessApp& app, const OnButton& onButton) {
+    Deliver(
+        app.realTime(), app.options().dt,
+        [&app](const engine::ScriptedInput& e) { app.backend().Schedule(e); }, onButton);
 }
 
 } // namespace app

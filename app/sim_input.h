@@ -1,17 +1,21 @@
 #pragma once
-// The scripted input of a headless run: taps at given times, a steady tap rate, or a JSON file of
-// presses, releases, back keys, focus changes and button clicks. Times are seconds since the run
-// began; positions screen pixels from the bottom left (default: the middle of the screen).
+// The scripted input of a headless run (and of a screenshot): taps at given times, a steady tap
+// rate, or a JSON file of presses, releases, back keys, focus and network changes and button
+// clicks. Times are seconds since the run began; positions screen pixels from the bottom left
+// (default: the middle of the screen).
 
+#include "engine/backend/headless/headless_backend.h"
 #include "engine/base/math.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace engine {
+class GameObject;
 class HeadlessApp;
-}
+} // namespace engine
 
 namespace app {
 
@@ -22,12 +26,12 @@ public:
 };
 
 struct SimInputEvent {
-    enum class Kind { Down, Up, Tap, Back, Focus, Button };
+    enum class Kind { Down, Up, Tap, Back, Focus, Reachable, Button };
     double t = 0;
     Kind kind = Kind::Tap;
     engine::Vector2 position{};
     bool hasPosition = false;
-    bool value = true;
+    bool value = true;    ///< for focus and reachable
     std::string button{}; ///< object name (or path) of the UI button to click
 };
 
@@ -37,14 +41,24 @@ public:
     void AddTaps(const std::string& list);
     /// Taps `rate` times a second from `from` until (not including) `until`.
     void AddTapRate(double rate, double from, double until);
-    /// A JSON list of {"t", "type" (down, up, tap, back, focus), "x", "y", "value", "button"}.
+    /// A JSON list of {"t", "type" (down, up, tap, back, focus, reachable), "x", "y", "value",
+    /// "button"}.
     void AddFile(const std::string& path);
     void AddJson(const std::string& text, const std::string& source);
 
-    /// Hands the script to the app's backend; button clicks are kept and done by Deliver.
+    /// Adds an event to a backend's input script.
+    using Scheduler = std::function<void(const engine::ScriptedInput&)>;
+    /// Told of each button about to be pressed by the script.
+    using OnButton = std::function<void(engine::GameObject& button)>;
+
+    /// Hands the script to a backend (`centre`: the middle of its screen); button clicks are kept
+    /// and done by Deliver.
+    void Schedule(const Scheduler& schedule, engine::Vector2 centre);
     void Schedule(engine::HeadlessApp& app);
-    /// Before each frame: clicks the buttons whose time has come (pressing at their centre).
-    void Deliver(engine::HeadlessApp& app);
+    /// Before each frame (`now` the real time, `dt` the frame time): presses the buttons whose
+    /// time has come at their centre, in the next frame.
+    void Deliver(double now, double dt, const Scheduler& schedule, const OnButton& onButton = {});
+    void Deliver(engine::HeadlessApp& app, const OnButton& onButton = {});
     size_t size() const { return m_events.size(); }
 
 private:

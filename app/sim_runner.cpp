@@ -1,5 +1,6 @@
 #include "app/sim_runner.h"
 
+#include "app/launch_presets.h"
 #include "app/level_option.h"
 #include "app/option_error.h"
 #include "app/payload_json.h"
@@ -7,6 +8,7 @@
 #include "app/sim_bot.h"
 #include "app/sim_input.h"
 #include "app/sim_trace.h"
+#include "app/sim_ui.h"
 
 #include "game/core/dispatcher.h"
 #include "game/core/event_args.h"
@@ -55,7 +57,11 @@ void AddSimOptions(CLI::App& sub, SimOptions& o) {
     sub.add_option("--until", o.tapUntil, "no steady taps from this time on")->needs(rate);
     sub.add_option("--input", o.inputFile, "JSON list of input events (docs/sim.md)");
     sub.add_flag("--bot", o.bot, "let the playing bot play");
-    sub.add_option("--trace", o.trace, "write the JSON-lines trace to FILE, or - for standard output");
+    auto* trace =
+        sub.add_option("--trace", o.trace, "write the JSON-lines trace to FILE, or - for standard output");
+    sub.add_option("--ui-at", o.uiAt, "write every UI object into the trace at this time (repeatable)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(trace);
     sub.add_option("--config", o.config, "pillarclimb.toml with the server URLs and keys");
 }
 
@@ -90,27 +96,6 @@ void ParseScreen(const std::string& text, int& w, int& h) {
     char x = 0;
     if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w <= 0 || h <= 0)
         throw BadOption("--screen wants WIDTHxHEIGHT, for example 1080x1920");
-}
-
-void PresetPreference(const std::string& set) {
-    const size_t eq = set.find('=');
-    if (eq == std::string::npos || eq == 0) throw BadOption("--set wants KEY=int:N or KEY=str:TEXT, got \"" + set + "\"");
-    const std::string key = set.substr(0, eq), value = set.substr(eq + 1);
-    if (value.rfind("int:", 0) == 0) {
-        size_t used = 0;
-        int n = 0;
-        try {
-            n = std::stoi(value.substr(4), &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used == 0 || used != value.size() - 4) throw BadOption("--set " + key + ": \"" + value.substr(4) + "\" is not an integer");
-        engine::Prefs::SetInt(key, n);
-    } else if (value.rfind("str:", 0) == 0) {
-        engine::Prefs::SetString(key, value.substr(4));
-    } else {
-        throw BadOption("--set " + key + ": the value starts with int: or str:");
-    }
 }
 
 // Level N current as if the levels before it had been unlocked and passed.
@@ -199,7 +184,11 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
 
     game::RegisterGameTypes();
     engine::HeadlessApp app(h);
-    for (const std::string& set : o.sets) PresetPreference(set);
+    try {
+        ApplyPresets({o.sets, o.gameTimes, o.reachable});
+    } catch (const PresetError& e) {
+        throw BadOption(e.what());
+    }
     // The level table is read before anything runs: one that cannot be read ends the run here.
     game::LevelModel::Instance();
     if (o.level) MakeLevelCurrent(*o.level);
@@ -208,19 +197,21 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     const RunErrors runErrors(app.engine());
 
     if (o.hero) SelectHero(*o.hero);
-    if (o.gameTimes) game::UserModel::Instance().SetGameTimes(*o.gameTimes);
     if (o.reachable)
         app.backend().SetReachability(*o.reachable ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                    : engine::NetworkReachability::NotReachable);
     input.Schedule(app);
 
     int wins = 0, deaths = 0;
-    double resultAt = -1;
-    const int watch = game::Dispatcher::AddMonitor([&](std::string_view name, const game::PayloadPtr&) {
+    // Removed however the run ends: a monitor left behind would write into this finished call.
+    struct Watch {
+        int id;
+        ~Watch() { game::Dispatcher::RemoveMonitor(id); }
+    } watch{game::Dispatcher::AddMonitor([&](std::string_view name, const game::PayloadPtr&) {
         if (name == "StopCalcTime") ++wins;
         if (name == "LogPlayerDie") ++deaths;
-        if (name.rfind("GameOverShow", 0) == 0 && resultAt < 0) resultAt = app.time();
-    });
+    })};
+    auto ui = std::make_unique<SimUi>(app, trace.get(), o.uiAt);
 
     SimBot bot;
     engine::SceneManager::LoadScene(o.scene);
@@ -228,13 +219,17 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     const double limit = untilResult ? (o.scene == "GameScene" ? 600.0 : 10.0) : o.seconds;
     for (int64_t frame = 0;; ++frame) {
         if (o.frames > 0 ? frame >= o.frames : app.realTime() >= limit - 1e-9 && frame > 0) break;
-        if (untilResult && resultAt >= 0 && app.time() >= resultAt + 1.0) break;
-        input.Deliver(app);
+        // Without a length the run ends a second after its result page opens.
+        if (untilResult && ui->resultPageAt() >= 0 && app.realTime() >= ui->resultPageAt() + 1.0 - 1e-9)
+            break;
+        if (ui->quitRequested()) break;
+        input.Deliver(app, [&ui](engine::GameObject& button) { ui->ButtonPressed(button); });
         if (o.bot) bot.Act(app);
         app.Step();
+        ui->AfterFrame();
         if (runErrors.sceneFailure()) break; // nothing to run
     }
-    game::Dispatcher::RemoveMonitor(watch);
+    ui.reset();
     const engine::Json state = FinalState(app, wins, deaths);
     if (trace) trace->Final(state);
     else out << engine::Json{{"final", state}}.dump() << "\n";

@@ -32,6 +32,8 @@ struct SimOptions {
     std::string inputFile;
     bool bot = false;
     std::string trace;
+    /// Times (seconds) of `--ui-at`: a line listing every UI object.
+    std::vector<double> uiAt;
     /// pillarclimb.toml with the server URLs and keys (default: the game's configuration file).
     std::string config;
 };

@@ -31,10 +31,10 @@ public:
     void Final(const engine::Json& state);
     /// A URL fit for the trace: the values of `sign` and `sid` replaced by ***.
     static std::string MaskUrl(const std::string& url);
-
-private:
+    /// One line now: the frame, the clock, `key` with `value`, then the members of `extra`.
     void Line(const char* key, engine::Json value, engine::Json extra = nullptr);
 
+private:
     std::ostream& m_out;
     engine::Engine& m_engine;
     int m_monitor = 0;

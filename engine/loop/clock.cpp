@@ -11,4 +11,11 @@ void Clock::Advance(double unscaledDt) {
     m_time += unscaledDt * m_timeScale;
 }
 
+void Clock::SetTimeScale(float scale) {
+    const float next = scale < 0 ? 0 : scale;
+    if (next == m_timeScale) return;
+    m_timeScale = next;
+    for (auto& listener : onTimeScaleChanged) listener(next);
+}
+
 } // namespace engine

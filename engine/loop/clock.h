@@ -3,6 +3,8 @@
 // the same values for the whole frame.
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -22,7 +24,10 @@ public:
     /// Number of the current frame, 0 for the first.
     int64_t frameCount() const { return m_frameCount; }
     float timeScale() const { return m_timeScale; }
-    void SetTimeScale(float scale) { m_timeScale = scale < 0 ? 0 : scale; }
+    /// Negative scales are 0. A change (not a repeat of the same value) is told to the listeners.
+    void SetTimeScale(float scale);
+    /// Called with the new time scale after every change (the headless runner traces them).
+    std::vector<std::function<void(float timeScale)>> onTimeScaleChanged;
 
     /// Waits compare against deadlines with this slack, so that sixty frames of 1/60 s reach
     /// one second even though their floating-point sum falls short by a rounding error.

@@ -3,6 +3,7 @@
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/loop/engine.h"
+#include "engine/loop/quit_request.h"
 
 namespace engine {
 
@@ -61,5 +62,8 @@ Application::Platform Application::platform() {
 std::filesystem::path Application::dataFolder() { return Engine::Current().resources().assetsDir(); }
 std::filesystem::path Application::persistentDataPath() { return Engine::Current().options().dataDir; }
 bool Application::isFocused() { return Engine::Current().input().hasFocus(); }
+void Application::Quit() {
+    Engine::Current().Service<QuitRequest>().Request();
+}
 
 } // namespace engine

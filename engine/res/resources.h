@@ -73,6 +73,8 @@ public:
     /// The folder of the user's own files (holds the preferences database).
     static std::filesystem::path persistentDataPath();
     static bool isFocused();
+    /// Asks the running engine to end the game (see QuitRequest).
+    static void Quit();
 };
 
 } // namespace engine

@@ -78,12 +78,14 @@ std::string UtilTools::BaoliuLiangWei(float value) {
 }
 
 std::string UtilTools::ToMinSecMS(float seconds) {
-    const int whole = static_cast<int>(seconds);
+    int whole = static_cast<int>(seconds);
+    const float fraction = (seconds - static_cast<float>(whole)) * 1000.0f;
+    // "000" rounds half away from zero; a fraction that rounds up to a whole second carries into
+    // the seconds (0.9999 s reads 00'01"000, never 00'00"1000).
+    long millis = std::lround(fraction);
+    if (millis >= 1000) millis -= 1000, ++whole;
     const int minutes = whole / 60;
     const int rest = whole - 60 * minutes;
-    const float fraction = (seconds - static_cast<float>(whole)) * 1000.0f;
-    // "000" rounds half away from zero.
-    const long millis = std::lround(fraction);
     char text[64];
     std::snprintf(text, sizeof text, "%02d'%02d\"%03ld", minutes, rest, millis);
     return text;

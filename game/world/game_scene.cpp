@@ -3,28 +3,30 @@
 #include "game/actors/sound_manager.h"
 #include "game/core/dispatcher.h"
 #include "game/core/event_name.h"
+#include "game/core/send_login.h"
+#include "game/core/while_alive.h"
 #include "game/data/level_model.h"
 #include "game/data/user_model.h"
 #include "game/net/util_tools.h"
+#include "game/sdk/sdk_mgr.h"
+#include "game/ui/over_view.h"
+#include "game/ui/ui_mgr.h"
 #include "game/world/game_manager.h"
 
+#include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/loop/time.h"
 #include "engine/object/component_registry.h"
 
 namespace game {
 
-namespace {
-void SendLogin(LoginType type) {
-    auto login = std::make_shared<LoginArgs>();
-    login->loginType = type;
-    Dispatcher::Instance().Notify(EventName::LOGIN, login);
+void GameScene::Fields(engine::FieldList& f) {
+    BaseFields(f);
+    f.Add("TapToClimb", &GameScene::m_tapToClimb);
 }
-} // namespace
 
-void GameScene::Fields(engine::FieldList& f) { f.Add("TapToClimb", &GameScene::m_tapToClimb); }
-
-void GameScene::Awake() {
+void GameScene::OnAwake() {
+    SceneCtr::OnAwake();
     GameManager& gm = GameManager::Instance();
     gm.HeroF = 0;
     gm.XinxinF = 0;
@@ -42,6 +44,8 @@ void GameScene::Start() {
     Dispatcher::Instance().AddObserver(gameObject(), "GameOverShowView",
                                        [this](const PayloadPtr& p) { GameOverShowView(p); });
     m_registered = true;
+    if (!UIMgr::Instance().LoadUIByName("GameView", UIMgr::Instance().UIActive(), false))
+        throw engine::EngineError("the game scene cannot open its in-game view \"GameView\"");
 
     auto start = std::make_shared<LevelArgs>();
     start->levelid = gm.GetCurrentLevelID();
@@ -67,23 +71,43 @@ void GameScene::OnDestroy() {
 }
 
 void GameScene::GameOverShowView(const PayloadPtr& obj) {
+    // One result per scene: a late second event (a press racing the countdown) is ignored.
+    if (m_OverArgs) return;
     m_OverArgs = PayloadCast<OverArgs>(obj, "GameOverShowView");
-    // The end-of-run interstitial needs the platform SDK; until it exists none is available.
+    if (!UserModel::Instance().ShowInterstitialAd()) {
+        ShowOver();
+        return;
+    }
+    SDKMgr::ShowInterstital(
+        "interstitial_show",
+        WhileAlive(this, [this](const std::string& placement, int code) { OnAdShowed(placement, code); }));
+}
+
+void GameScene::OnAdShowed(const std::string&, int callbackType) {
+    if (callbackType != SDKMgr::kAdNotAvailable && callbackType != SDKMgr::kAdShown) return;
+    if (callbackType == SDKMgr::kAdShown) GameManager::Instance().showAded = true;
     ShowOver();
 }
 
 void GameScene::ShowOver() {
+    if (m_shownOver || !m_OverArgs) return;
+    m_shownOver = true;
     GameManager& gm = GameManager::Instance();
     m_useTime = engine::Time::time() - m_useTime;
     auto end = std::make_shared<LevelArgs>();
     end->levelid = gm.GetCurrentLevelID();
     end->startTime = UtilTools::GetTimestamp();
     end->uesTime = static_cast<int32_t>(m_useTime);
-    end->levelType = m_OverArgs && m_OverArgs->isWin ? 2 : 3;
+    end->levelType = m_OverArgs->isWin ? 2 : 3;
     end->roleId = gm.GetCurrentHeroID();
-    end->high = UtilTools::BaoliuLiangWei(m_OverArgs ? m_OverArgs->high : 0);
+    end->high = UtilTools::BaoliuLiangWei(m_OverArgs->high);
     engine::Log::Debug("结束统计完成__{}time:__{}high:__{}", end->levelType, m_useTime, end->high);
     Dispatcher::Instance().Notify(EventName::PlayLevel, end);
+
+    UIMgr& ui = UIMgr::Instance();
+    auto* result = dynamic_cast<OverView*>(ui.LoadUIByName("OverView", ui.UIActive(), true));
+    if (!result) throw engine::EngineError("the game scene cannot open its result view \"OverView\"");
+    result->Show(*m_OverArgs);
 }
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_test_input.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -55,6 +56,33 @@ TEST(UiDocs, TheExamplePageBuildsUnderTheExampleCanvas) {
     auto* music = ui.Find("Canvas/UIActive/Example/tglMusic")->GetComponent<engine::Toggle>();
     EXPECT_TRUE(engine::ClickUI(ui.app(), "tglMusic"));
     EXPECT_FALSE(music->isOn());
+}
+
+// Every texture named as a sprite anywhere in `j`.
+void CollectSprites(const engine::Json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        for (const auto& [key, value] : j.items()) {
+            if (key == "sprite" && value.is_string())
+                out.push_back(value.get<std::string>());
+            else if (key == "sprite" && value.is_object())
+                out.push_back(value.value("texture", ""));
+            else
+                CollectSprites(value, out);
+        }
+    } else if (j.is_array()) {
+        for (const auto& item : j) CollectSprites(item, out);
+    }
+}
+
+TEST(UiDocs, EverySpriteThePageNamesIsATextureOfTheGame) {
+    std::ifstream in(std::filesystem::path(ENGINE_TEST_ASSETS) / "../../../assets/art/manifest.json");
+    const engine::Json manifest = engine::Json::parse(in);
+    std::set<std::string> textures;
+    for (const auto& t : manifest.at("textures")) textures.insert(t.at("name").get<std::string>());
+    std::vector<std::string> sprites;
+    for (const std::string& block : JsonBlocks()) CollectSprites(engine::Json::parse(block), sprites);
+    ASSERT_FALSE(sprites.empty());
+    for (const std::string& sprite : sprites) EXPECT_TRUE(textures.contains(sprite)) << sprite;
 }
 
 } // namespace

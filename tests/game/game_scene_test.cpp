@@ -1,6 +1,6 @@
 // The game scene's controller: counting games, the start reports and the end-of-level report.
 
-#include "tests/game/support/level_fixture.h"
+#include "tests/game/support/page_support.h"
 
 #include "game/core/dispatcher.h"
 #include "game/core/event_args.h"
@@ -17,15 +17,9 @@
 using gametest::LevelFixture;
 using gametest::LevelRow;
 using game::LoginType;
+using gametest::Logins;
 
 namespace {
-
-std::vector<LoginType> Logins(gametest::GameApp& g) {
-    std::vector<LoginType> out;
-    for (const auto& e : g.events())
-        if (e.name == "LOGIN") out.push_back(game::PayloadCast<game::LoginArgs>(e.payload, "LOGIN")->loginType);
-    return out;
-}
 
 TEST(GameSceneController, FirstGameCountsItselfAndReportsTheStart) {
     LevelFixture level;

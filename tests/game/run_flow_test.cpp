@@ -8,11 +8,13 @@
 #include "game/core/dispatcher.h"
 #include "game/core/event_args.h"
 #include "game/data/player_model.h"
+#include "game/ui/ui_base.h"
 #include "game/world/climb_manager.h"
 #include "game/world/game_manager.h"
 
 #include "engine/loop/time.h"
 #include "engine/object/game_object.h"
+#include "engine/ui/ui_test_input.h"
 
 #include <gtest/gtest.h>
 
@@ -188,8 +190,10 @@ TEST(RunEnd, LostRunEndsASecondPlusAFrameLaterAndAContinueResumesIt) {
     EXPECT_GT(over->pro, 0.0f);
     EXPECT_EQ(game::PlayerModel::Instance().LifeNum(), 1) << "a new game starts with one life";
 
+    // The continue offer's video (answered at once without the SDK) revives the climber.
     const float y = level.ClimberY();
-    level.climb().ContinueGame();
+    ASSERT_TRUE(engine::ClickUI(level.app(), "btnYse"));
+    level.RunFor(game::UIBase::kClickTime);
     EXPECT_TRUE(level.climb().GetIsPlaying());
     level.RunFor(0.25);
     EXPECT_NEAR(level.ClimberY() - y, kStep, 1e-4) << "the continue takes one step";

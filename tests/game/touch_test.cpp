@@ -19,6 +19,7 @@ using gametest::LevelFixture;
 namespace {
 
 // The touch events of each frame, as "TouchBegin TouchMove" and so on; frames without any left out.
+// ("TouchController", the in-game view's report of the run's first press, is not one of them.)
 class TouchLog {
 public:
     explicit TouchLog(LevelFixture& level) : m_level(level), m_from(level.game().events().size()) {}
@@ -29,13 +30,17 @@ public:
             std::string line;
             const auto& events = m_level.game().events();
             for (; m_from < events.size(); ++m_from)
-                if (events[m_from].name.rfind("Touch", 0) == 0) line += (line.empty() ? "" : " ") + events[m_from].name;
+                if (IsTouchEvent(events[m_from].name))
+                    line += (line.empty() ? "" : " ") + events[m_from].name;
             if (!line.empty()) out.push_back(line);
         }
         return out;
     }
 
 private:
+    static bool IsTouchEvent(const std::string& name) {
+        return name == "TouchBegin" || name == "TouchMove" || name == "TouchEnd";
+    }
     LevelFixture& m_level;
     size_t m_from;
 };

@@ -50,7 +50,8 @@ TEST(UtilTools, ToMinSecMSWritesMinutesSecondsAndMilliseconds) {
     struct Case {
         float seconds;
         const char* text;
-    } cases[] = {{75.5f, "01'15\"500"}, {0.0f, "00'00\"000"}, {3600.0f, "60'00\"000"}, {9.25f, "00'09\"250"}};
+    } cases[] = {{75.5f, "01'15\"500"}, {0.0f, "00'00\"000"},    {3600.0f, "60'00\"000"},
+                 {9.25f, "00'09\"250"}, {0.9999f, "00'01\"000"}, {59.9996f, "01'00\"000"}};
     for (const Case& c : cases) EXPECT_EQ(UtilTools::ToMinSecMS(c.seconds), c.text) << c.seconds;
 }
 

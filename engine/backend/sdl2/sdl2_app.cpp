@@ -1,6 +1,7 @@
 #include "engine/backend/sdl2/sdl2_app.h"
 
 #include "engine/base/log.h"
+#include "engine/loop/quit_request.h"
 #include "engine/ui/screen_capture.h"
 
 #include <algorithm>
@@ -34,7 +35,8 @@ void Sdl2App::Run() {
     int quickFrames = 0;
     auto rateSince = last;
     int rateFrames = 0;
-    while (!m_backend->quitRequested()) {
+    const QuitRequest& quit = m_engine->Service<QuitRequest>();
+    while (!m_backend->quitRequested() && !quit.requested()) {
         const auto start = SteadyClock::now();
         const double dt = std::min(std::chrono::duration<double>(start - last).count(), kMaxFrameTime);
         last = start;
@@ -59,15 +61,20 @@ void Sdl2App::Run() {
     }
 }
 
-bool Sdl2App::Capture(double seconds, const std::filesystem::path& file, double dt) {
+bool Sdl2App::Capture(double seconds, const std::filesystem::path& file, double dt,
+                      const std::function<void()>& beforeFrame) {
     m_backend->SetDrawing(false);
     const double until = seconds - Clock::kSlack;
-    m_engine->Frame(dt); // the first frame takes no time
-    while (m_engine->clock().unscaledTime() + dt < until) m_engine->Frame(dt);
+    auto frame = [&] {
+        if (beforeFrame) beforeFrame();
+        m_engine->Frame(dt);
+    };
+    frame(); // the first frame takes no time
+    while (m_engine->clock().unscaledTime() + dt < until) frame();
     bool written = false;
     m_engine->Service<ScreenCapture>().Capture(std::filesystem::absolute(file),
                                                [&](bool ok) { written = ok; });
-    m_engine->Frame(dt);
+    frame();
     m_backend->SetDrawing(true);
     return written;
 }

@@ -11,6 +11,7 @@
 #include "engine/loop/engine.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -36,7 +37,9 @@ public:
     void Run();
     /// Runs frames of `dt` until `seconds` of real time have passed since the start, drawing only
     /// the last one, which goes to `file` through the engine's screenshot path. True when written.
-    bool Capture(double seconds, const std::filesystem::path& file, double dt = 1.0 / 60);
+    /// `beforeFrame` runs before each of them (scripted clicks find their buttons there).
+    bool Capture(double seconds, const std::filesystem::path& file, double dt = 1.0 / 60,
+                 const std::function<void()>& beforeFrame = {});
 
     static constexpr double kMaxFrameTime = 0.1;
 

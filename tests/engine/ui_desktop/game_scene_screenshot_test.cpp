@@ -3,6 +3,7 @@
 // by drawing the same moment again without it.
 
 #include "desktop_support.h"
+#include "offscreen_game.h"
 
 #include "../support.h"
 #include "engine/backend/sdl2/sdl2_app.h"
@@ -42,37 +43,7 @@ bool Inside(const PixelBox& inner, const PixelBox& outer, int slack = 3) {
            inner.y1 <= outer.y1 + slack;
 }
 
-class GameSceneShot : public ::testing::Test {
-protected:
-    std::filesystem::path dir;
-    std::unique_ptr<engine::Sdl2App> app;
-
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pillar-shot-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        engine::Sdl2AppOptions o;
-        o.backend.offscreen = true;
-        o.engine.assetsDir = PILLAR_BUILT_ASSETS;
-        o.engine.dataDir = dir;
-        game::RegisterGameTypes();
-        app = std::make_unique<engine::Sdl2App>(o);
-        app->engine().scenes().RequestLoad("GameScene");
-    }
-    void TearDown() override {
-        app.reset();
-        std::filesystem::remove_all(dir);
-    }
-    // The same moment drawn again (a frame that takes no time).
-    Picture Redraw(const std::string& name) {
-        bool ok = false;
-        app->engine().Service<engine::ScreenCapture>().Capture(dir / name,
-                                                               [&](bool written) { ok = written; });
-        app->engine().Frame(0);
-        EXPECT_TRUE(ok);
-        return Picture::Load(dir / name);
-    }
-};
+class GameSceneShot : public desktoptest::OffscreenGameScene {};
 
 TEST_F(GameSceneShot, PillarAndClimberAreWhereTheWorldScaleSays) {
     ASSERT_TRUE(app->Capture(4.5, dir / "scene.png"));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -83,6 +84,11 @@ TEST_F(Command, BadOptionsAreRefusedWithAMessage) {
         {"--screenshot " + (dir / "x.png").string() + " --level 0", "--level 0: the game has levels 1 to 30"},
         {"--screenshot " + (dir / "x.png").string() + " --level 99",
          "--level 99: the game has levels 1 to 30"},
+        {"--input in.json", "screenshot"},
+        {"--screenshot x.png --bot --input in.json", "--input"},
+        {"--screenshot x.png --set m_LifeNum=3", "int: or str:"},
+        {"--screenshot x.png --reachable 2", "--reachable"},
+        {"--screenshot x.png --input /nonexistent/in.json", "cannot read"},
     };
     for (const Case& c : cases) {
         const Outcome run = Pillarclimb(c.args);
@@ -136,11 +142,29 @@ TEST_F(Command, VersionIsPrinted) {
     EXPECT_EQ(run.output.rfind("pillarclimb ", 0), 0u) << run.output;
 }
 
+TEST_F(Command, ScreenshotsPresetTheGameAndPressItsButtons) {
+    // A won first level, then "Next" without network: the no-network dialog over the result.
+    const auto input = dir / "next.json";
+    std::ofstream(input) << R"([{"t": 27, "button": "btnNext"}])";
+    const auto file = dir / "offline.png";
+    const Outcome run =
+        Pillarclimb("--screenshot " + file.string() + " --at 27.5 --taps 4.2+0.3333x60 --reachable 0" +
+                    " --game-times 0 --set m_BananaNum=int:3 --input " + input.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Picture p = Picture::Load(file);
+    const desktoptest::Rgb dialog = p.At(540, 700); // the cream dialog above its title
+    EXPECT_GT(dialog.r, 230);
+    EXPECT_GT(dialog.g, 220);
+    EXPECT_GT(dialog.b, 190);
+    const desktoptest::Rgb veiled = p.At(540, 1500); // the result page's panel, behind the veil
+    EXPECT_LT(veiled.r, 150);
+}
+
 TEST_F(Command, HelpListsTheOptions) {
     const Outcome run = Pillarclimb("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char* option :
-         {"--screenshot", "--at", "--level", "--hero", "--scene", "--width", "--height", "--taps", "sim"})
+    for (const char* option : {"--screenshot", "--at", "--level", "--hero", "--scene", "--width", "--height",
+                               "--taps", "--input", "--set", "--game-times", "--reachable", "sim"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

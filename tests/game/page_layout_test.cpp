@@ -1,0 +1,159 @@
+// Every page the game shows, on phone screens of several shapes: each shown button of the page on
+// top lies inside the screen clear of the notch and the rounded corners, is the topmost widget at
+// its centre (a press there reaches it), and overlaps no other shown button; texts stay on the
+// screen.
+
+#include "tests/game/support/page_support.h"
+
+#include "game/core/dispatcher.h"
+#include "game/core/event_args.h"
+#include "game/world/climb_manager.h"
+
+#include "engine/object/game_object.h"
+#include "engine/object/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_test_input.h"
+
+#include <gtest/gtest.h>
+
+using gametest::kActive;
+using gametest::LevelFixture;
+
+namespace {
+
+// Canvas units kept clear at the top (the notch) and at the bottom and sides (rounded corners).
+constexpr float kTopMargin = 90, kBottomMargin = 50, kSideMargin = 20;
+
+struct PageState {
+    const char* name;
+    int gameTimes;
+    void (*arrange)(LevelFixture&);
+    std::vector<const char*> buttons; // the buttons a player must be able to press
+};
+
+void Playing(LevelFixture& l) {
+    l.RunUntilPlaying();
+}
+void ContinueOffered(LevelFixture& l) {
+    l.RunUntilPlaying();
+    gametest::LoseRun(l);
+    l.RunFor(2.1);
+}
+void LuckyBoxOpen(LevelFixture& l) {
+    l.RunUntilPlaying();
+    l.climb().CollideLuckBox();
+    gametest::WinRun(l);
+    l.RunFor(2.6);
+}
+void Claiming(LevelFixture& l) {
+    LuckyBoxOpen(l);
+    engine::ClickUI(l.app(), kActive + "GameView/LuckyBox/Panel/btnGetLuckyBox");
+}
+void Won(LevelFixture& l) {
+    l.RunUntilPlaying();
+    gametest::WinRun(l);
+    l.app().Step();
+}
+void Lost(LevelFixture& l) {
+    ContinueOffered(l);
+    l.RunFor(3);
+}
+void NoNetwork(LevelFixture& l) {
+    Won(l);
+    game::Dispatcher::Instance().Notify("NotNet");
+    l.app().Step();
+}
+
+const PageState kStates[] = {
+    {"Hud", 0, Playing, {"btnBanana", "btnPotato", "btnStone"}},
+    {"ContinueOffer", 0, ContinueOffered, {"btnYse", "btnNo"}},
+    {"LuckyBox", 2, LuckyBoxOpen, {"btnGetLuckyBox", "btnNoThank"}},
+    {"Claim", 2, Claiming, {"btnClaim"}},
+    {"Won", 0, Won, {"btnMenu", "btnBack", "btnNext"}},
+    {"Lost", 0, Lost, {"btnMenu", "btnBack", "btnReplay", "btnSkip"}},
+    {"NoNetwork", 0, NoNetwork, {"btnCancel", "btnRetry"}},
+};
+
+struct ScreenSize {
+    int width, height;
+};
+
+class PageLayout : public ::testing::TestWithParam<std::tuple<PageState, ScreenSize>> {};
+
+// The last shown page of the highest layer that has one.
+engine::GameObject* TopPage() {
+    for (const char* layer : {"Canvas/UIFirst", "Canvas/UIActive"}) {
+        const auto& pages = engine::GameObject::Find(layer)->transform().children();
+        for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+            if ((*it)->gameObject()->activeInHierarchy()) return (*it)->gameObject();
+    }
+    return nullptr;
+}
+
+bool Inside(const engine::Rect& r, const engine::Rect& area) {
+    return r.x >= area.x - 0.5f && r.y >= area.y - 0.5f && r.x + r.width <= area.x + area.width + 0.5f &&
+           r.y + r.height <= area.y + area.height + 0.5f;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_P(PageLayout, ButtonsAreOnTheScreenOnTopAndApart) {
+    const auto& [state, screen] = GetParam();
+    LevelFixture level({.table = LevelFixture::QuietTable(20),
+                        .gameTimes = state.gameTimes,
+                        .screenWidth = screen.width,
+                        .screenHeight = screen.height});
+    state.arrange(level);
+    const float scale = engine::GameObject::Find("Canvas")->GetComponent<engine::Canvas>()->scaleFactor();
+    const engine::Rect safe{kSideMargin * scale, kBottomMargin * scale,
+                            static_cast<float>(screen.width) - 2 * kSideMargin * scale,
+                            static_cast<float>(screen.height) - (kTopMargin + kBottomMargin) * scale};
+    const engine::Rect whole{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    const engine::EventSystem& events = engine::EventSystem::Current();
+
+    engine::GameObject* page = TopPage();
+    ASSERT_NE(page, nullptr);
+    std::vector<std::pair<std::string, engine::Rect>> shown;
+    engine::World::Current().ForEachObject([&](engine::GameObject* obj) {
+        if (!obj->activeInHierarchy()) return;
+        auto* rt = obj->GetComponent<engine::RectTransform>();
+        if (!rt) return;
+        const engine::Rect r = rt->ScreenRect();
+        if (const auto* text = obj->GetComponent<engine::Text>(); text && !text->text.empty())
+            EXPECT_TRUE(Inside(r, whole)) << obj->Path() << " runs off the screen";
+        if (!obj->GetComponent<engine::Button>() || !obj->transform().IsChildOf(&page->transform())) return;
+        EXPECT_TRUE(Inside(r, safe)) << obj->Path() << " is not clear of the screen's edges";
+        const engine::Vector2 centre = engine::ScreenCentreOf(*obj);
+        const engine::GameObject* top = events.ObjectAt(centre);
+        EXPECT_TRUE(top && top->transform().IsChildOf(&obj->transform()))
+            << obj->Path() << " is covered by " << (top ? top->Path() : "nothing");
+        for (const auto& [other, rect] : shown)
+            EXPECT_FALSE(Overlap(r, rect)) << obj->Path() << " overlaps " << other;
+        shown.emplace_back(obj->Path(), r);
+    });
+    for (const char* button : state.buttons) {
+        const bool found = std::any_of(shown.begin(), shown.end(), [&](const auto& s) {
+            return s.first.size() >= std::strlen(button) &&
+                   s.first.compare(s.first.size() - std::strlen(button), std::string::npos, button) == 0;
+        });
+        EXPECT_TRUE(found) << button << " is not shown";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageLayout,
+                         ::testing::Combine(::testing::ValuesIn(kStates),
+                                            ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1080, 2400},
+                                                              ScreenSize{720, 1280}, ScreenSize{1536, 2048})),
+                         [](const auto& info) {
+                             const ScreenSize s = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(s.width) + "x" + std::to_string(s.height);
+                         });
+
+} // namespace

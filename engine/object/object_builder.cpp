@@ -7,7 +7,6 @@
 #include "engine/object/world.h"
 #include "engine/physics/physics_world.h"
 
-
 namespace engine {
 
 namespace {
@@ -123,7 +122,8 @@ private:
         if (value.is_number_integer()) return value.get<int>();
         if (!value.is_string()) throw FieldError("expected a layer name");
         const int layer = PhysicsWorld::Current().layers().IndexOf(value.get<std::string>());
-        if (layer < 0) throw FieldError("no layer named '" + value.get<std::string>() + "' in Settings/physics.json");
+        if (layer < 0)
+            throw FieldError("no layer named '" + value.get<std::string>() + "' in Settings/physics.json");
         return layer;
     }
 
@@ -143,6 +143,9 @@ std::vector<GameObject*> ObjectBuilder::BuildScene(const Json& doc, const std::s
             if (key != "objects") b.Fail("", "a scene file has no key '" + key + "'");
         for (const Json& j : doc["objects"]) b.CreateTree(j, nullptr);
         b.SetFields(b.roots(), /*isTemplate=*/false);
+    } catch (const Json::exception& e) {
+        b.DiscardAll();
+        throw TemplateError(file + ": " + e.what());
     } catch (...) {
         b.DiscardAll();
         throw;
@@ -160,6 +163,9 @@ GameObject* ObjectBuilder::BuildTemplate(const Template& t, Transform* parent,
         b.SetFields({root}, /*isTemplate=*/true);
         if (parent) root->transform().SetParent(parent, false);
         if (place) place(root);
+    } catch (const Json::exception& e) {
+        b.DiscardAll();
+        throw TemplateError(t.file().string() + ": " + e.what());
     } catch (...) {
         b.DiscardAll();
         throw;

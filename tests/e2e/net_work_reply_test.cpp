@@ -175,7 +175,7 @@ TEST_F(NetWorkReply, AQueuedStepIsRepeatedUntilConfirmedAndHoldsBackTheOnesBehin
         args->loginType = t;
         game::Dispatcher::Instance().Notify("LOGIN", args);
     }
-    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return net.m_ReportLoginArgs.empty(); }));
+    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return net.m_queues.m_ReportLoginArgs.empty(); }));
     std::vector<std::string> steps;
     for (const std::string& data : m_server.Received(path)) {
         const auto pairs = game::server::ParamText::Read(data, {"version", "devOs", "abTest", "userId",
@@ -243,7 +243,7 @@ TEST_F(NetWorkReply, AnAbsenceBeyondTheIntegerRangeIsSentAsTheLargestInteger) {
     NetWork& net = NetWork::Instance();
     m_game->app().Step();
     net.OnApplicationFocus(true); // no loss before: counted from the zero date
-    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return net.m_ReportLoginArgs.empty(); }));
+    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return net.m_queues.m_ReportLoginArgs.empty(); }));
     const std::vector<std::string> sent = m_server.Received(path);
     ASSERT_FALSE(sent.empty());
     const std::string last = sent.back();

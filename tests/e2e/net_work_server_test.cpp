@@ -8,6 +8,7 @@
 #include "game/core/event_args.h"
 #include "game/core/message_args.h"
 #include "game/core/singleton.h"
+#include "game/data/game_info_data.h"
 #include "game/game_types.h"
 #include "game/net/net_config.h"
 #include "game/net/net_work.h"
@@ -43,7 +44,7 @@ void SendLevel(int levelid, int levelType) {
 }
 
 bool Idle(const NetWork& net) {
-    return net.m_ReportLoginArgs.empty() && net.m_ReportLevelLog.empty() && net.m_ReportGameInfoData.empty();
+    return net.m_queues.size() == 0;
 }
 
 std::vector<std::string> Steps(const e2etest::ServerProcess& server) {
@@ -112,8 +113,8 @@ TEST_F(NetWorkServer, ReportsWaitWhileTheServerIsDownAndArriveOnceInOrderAfterIt
     SendLevel(2, 1);
     SendLevel(2, 2);
     e2etest::RunFor(game.app(), 0.3);
-    EXPECT_EQ(net.m_ReportLoginArgs.size(), 2u);
-    EXPECT_EQ(net.m_ReportLevelLog.size(), 2u);
+    EXPECT_EQ(net.m_queues.m_ReportLoginArgs.size(), 2u);
+    EXPECT_EQ(net.m_queues.m_ReportLevelLog.size(), 2u);
 
     m_server->Start();
     ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return Idle(net); }));
@@ -156,7 +157,7 @@ TEST_F(NetWorkServer, ReportsOfAKilledGameArriveOnceInOrderAfterTheNextStart) {
         engine::HeadlessApp app(options);
         game::RegisterGameTypes();
         NetWork& net = NetWork::Instance();
-        EXPECT_EQ(net.m_ReportLoginArgs.size(), 3u);
+        EXPECT_EQ(net.m_queues.m_ReportLoginArgs.size(), 3u);
         ASSERT_TRUE(e2etest::RunUntil(app, [&] { return Idle(net); }));
         e2etest::RunFor(app, 0.2); // nothing is sent twice
         game::SingletonRegistry::ResetAll();
@@ -207,7 +208,7 @@ TEST_F(NetWorkServer, AWrongKeyIsRefusedAndTheReportStaysQueued) {
     SendLogin(game::LoginType::OpenApp);
     ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return game.CountEvents("NetError") >= 2; }));
     EXPECT_EQ(game.LastPayload<game::MessageArgs>("NetError")->message, "1003");
-    EXPECT_EQ(net.m_ReportLoginArgs.size(), 1u);
+    EXPECT_EQ(net.m_queues.m_ReportLoginArgs.size(), 1u);
     EXPECT_TRUE(Steps(*m_server).empty());
 }
 

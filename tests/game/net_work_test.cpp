@@ -234,3 +234,43 @@ TEST(NetWorkQueues, UnconfirmedReportsComeBackInOrderAfterARestart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NetWorkQueues, AQueuedReportKeepsTheIdentityOfItsMomentAcrossALoginAndARestart) {
+    NetConfigFile config;
+    GameApp game;
+    NetWork& net = NetWork::Instance();
+    net.SetUserID("player-A");
+    net.SetUniqueId("uu-A");
+    net.SetDeviceId("dev-A");
+    net.SetAbTest("B");
+    game->Step();
+    auto login = std::make_shared<game::LoginArgs>();
+    login->loginType = LoginType::OpenApp;
+    game::Dispatcher::Instance().Notify("LOGIN", login);
+    game::Dispatcher::Instance().Notify("PlayLevel", std::make_shared<game::LevelArgs>());
+    game::Dispatcher::Instance().Notify("Report");
+    // Another player logs in before anything was confirmed.
+    net.SetUserID("player-B");
+    net.SetAbTest("A");
+    game->Step(6);
+
+    game.Restart();
+    const game::ReportQueues& queues = NetWork::Instance().m_queues;
+    ASSERT_EQ(queues.m_ReportLoginArgs.size(), 1u);
+    const std::string& step = queues.m_ReportLoginArgs[0].data;
+    EXPECT_EQ(Param(step, "userId"), "player-A");
+    EXPECT_EQ(Param(step, "uuid"), "uu-A");
+    EXPECT_EQ(Param(step, "device"), "dev-A");
+    EXPECT_EQ(Param(step, "abTest"), "B");
+    EXPECT_EQ(Param(step, "batch"), "1"); // the first launch of the day, though this is the second
+    ASSERT_EQ(queues.m_ReportLevelLog.size(), 1u);
+    EXPECT_EQ(Param(queues.m_ReportLevelLog[0].data, "userId"), "player-A");
+    EXPECT_EQ(Param(queues.m_ReportLevelLog[0].data, "abTest"), "B");
+    ASSERT_EQ(queues.m_ReportGameInfoData.size(), 1u);
+    EXPECT_EQ(queues.m_ReportGameInfoData[0].data.rfind("userId=player-A&info={\"DeviceID\":", 0), 0u)
+        << queues.m_ReportGameInfoData[0].data;
+}
+
+} // namespace

@@ -251,3 +251,21 @@ TEST_F(NetWorkReply, AnAbsenceBeyondTheIntegerRangeIsSentAsTheLargestInteger) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NetWorkReply, ADeviceClockTheServerFindsOffIsLoggedOnceAsAClockProblem) {
+    const std::string path = "/Api/GeneralClientServer/loginStepLog";
+    m_server.Script(path, {{200, R"({"status":0,"errorcode":1004})"}});
+    NetWork& net = NetWork::Instance();
+    m_game->app().Step();
+    auto args = std::make_shared<game::LoginArgs>();
+    args->loginType = game::LoginType::OpenApp;
+    game::Dispatcher::Instance().Notify("LOGIN", args);
+    ASSERT_TRUE(e2etest::RunUntil(
+        m_game->app(), [&] { return m_server.Received(path).size() >= 4; }, 30));
+    EXPECT_EQ(m_game->CountLogs("the device clock is more than five minutes off"), 1);
+    EXPECT_EQ(net.m_queues.m_ReportLoginArgs.size(), 1u) << "a clock can be set right: the step waits";
+}
+
+} // namespace

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 using simtest::Sim;
 
 namespace {
@@ -107,6 +109,25 @@ TEST(Trace, UrlsAndLogLinesHideTheSignatureAndEveryLoginTokenTheGameSent) {
     EXPECT_EQ(trace.find("ABCDEF"), std::string::npos) << trace;
     EXPECT_NE(trace.find("data=sid%3d***%26pf_id%3d2&sign=***"), std::string::npos) << trace;
     EXPECT_NE(trace.find("the SDK answered with the token ***"), std::string::npos) << trace;
+}
+
+TEST(Options, AConfigurationWithPlainHttpToAnotherHostIsRefusedNamingTheSetting) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("pc-sim-http-" + std::to_string(::getpid()) + ".toml");
+    std::string text = "test = true\n";
+    for (const char* env : {"test", "production"}) {
+        const std::string host = env[0] == 't' ? "http://games.example.com" : "https://games.example.com";
+        text += std::string("[servers.") + env + "]\nurl = \"" + host + "/Api/\"\nurlinfo = \"" + host +
+                "/Api/\"\nurl_Verify_Login = \"" + host + "/User/Login\"\nurl_order = \"" + host +
+                "/Pay/order\"\nurl_Pay = \"" + host + "/sdk/Pay/checkOrder/g/" + (env[0] == 't' ? "2" : "3") +
+                "\"\nkey = \"abcdefghijk!\"\npay_key = \"" + std::string(32, 'K') + "\"\n";
+    }
+    std::ofstream(file) << text;
+    const auto run = Sim({"--config", file.string(), "--seconds", "1"});
+    std::filesystem::remove(file);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("servers.test.url"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("must begin with https://"), std::string::npos) << run.errors;
 }
 
 TEST(Options, LevelHeroGameTimesAndPreferences) {

@@ -2,29 +2,19 @@
 // reply wrapper, the record inside it, and the record applied to the models. Every fault must be a
 // JsonMapError, never a crash.
 
+#include "fuzz/headless_game.h"
+
 #include "game/data/game_info_data.h"
 #include "game/data/json_mapper.h"
 #include "game/data/player_model.h"
 #include "game/data/root.h"
 #include "game/data/user_model.h"
-#include "game/game_types.h"
-
-#include "engine/backend/headless/headless_app.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 namespace {
-
-engine::HeadlessApp& App() {
-    static std::unique_ptr<engine::HeadlessApp> app = [] {
-        game::RegisterGameTypes();
-        return std::make_unique<engine::HeadlessApp>();
-    }();
-    return *app;
-}
 
 void Apply(const game::GameInfoData& record) {
     game::UserModel::Instance().InitByNet(record);
@@ -34,7 +24,7 @@ void Apply(const game::GameInfoData& record) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    App();
+    fuzzing::HeadlessGame();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         const game::Root root = game::Root::FromJson(text);

@@ -3,9 +3,8 @@
 // what is wrong), never a crash. A document with "objects" is built as a scene, any other as a
 // template, so that the game's own scene and template files serve as seeds as they are.
 
-#include "game/game_types.h"
+#include "fuzz/headless_game.h"
 
-#include "engine/backend/headless/headless_app.h"
 #include "engine/base/error.h"
 #include "engine/base/json_file.h"
 #include "engine/object/object_builder.h"
@@ -16,19 +15,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-engine::HeadlessApp& App() {
-    static std::unique_ptr<engine::HeadlessApp> app = [] {
-        game::RegisterGameTypes();
-        return std::make_unique<engine::HeadlessApp>();
-    }();
-    return *app;
-}
 
 // Everything the input built goes, so that each input starts from an empty world.
 void DestroyAll() {
@@ -40,7 +30,7 @@ void DestroyAll() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    App();
+    fuzzing::HeadlessGame();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         engine::Json doc = engine::ParseJsonText<engine::TemplateError>(text, "fuzz.json");

@@ -7,6 +7,7 @@
 #include "engine/object/world.h"
 #include "engine/physics/physics_world.h"
 
+
 namespace engine {
 
 namespace {
@@ -122,8 +123,7 @@ private:
         if (value.is_number_integer()) return value.get<int>();
         if (!value.is_string()) throw FieldError("expected a layer name");
         const int layer = PhysicsWorld::Current().layers().IndexOf(value.get<std::string>());
-        if (layer < 0)
-            throw FieldError("no layer named '" + value.get<std::string>() + "' in Settings/physics.json");
+        if (layer < 0) throw FieldError("no layer named '" + value.get<std::string>() + "' in Settings/physics.json");
         return layer;
     }
 

@@ -113,11 +113,10 @@ void ReportQueues::_Trim() {
 }
 
 bool ReportQueues::_DropOne() {
-    auto notInFlight = [](const ReportQueue& q, size_t i) { return i > 0 || !q.inFlight; };
     // A player record that a later record of the same player supersedes: the server keeps the latest.
+    // The head in flight stays in every queue.
     const ReportQueue& records = m_ReportGameInfoData;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (!notInFlight(records, i)) continue;
+    for (size_t i = records.inFlight ? 1 : 0; i < records.size(); ++i) {
         const bool superseded =
             std::any_of(records.begin() + static_cast<std::ptrdiff_t>(i) + 1, records.end(),
                         [&](const QueuedReport& r) { return r.userId == records[i].userId; });

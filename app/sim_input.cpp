@@ -44,7 +44,7 @@ void SimInput::AddJson(const std::string& text, const std::string& source) {
     engine::Json doc;
     try {
         doc = engine::Json::parse(text);
-    } catch (const engine::Json::parse_error& e) {
+    } catch (const engine::Json::exception& e) {
         throw SimInputError(source + ": not valid JSON: " + e.what());
     }
     if (!doc.is_array()) throw SimInputError(source + ": the input is a list of events");

@@ -3,6 +3,7 @@
 #include "app/payload_json.h"
 
 #include "game/core/dispatcher.h"
+#include "game/net/secret_mask.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/base/log.h"
@@ -10,7 +11,6 @@
 #include "engine/net/web_client.h"
 
 #include <cmath>
-#include <regex>
 
 namespace app {
 
@@ -18,7 +18,8 @@ SimTrace::SimTrace(std::ostream& out, engine::Engine& engine) : m_out(out), m_en
     m_monitor = game::Dispatcher::AddMonitor([this](std::string_view name, const game::PayloadPtr& payload) {
         Line("event", std::string(name), engine::Json{{"payload", PayloadToJson(payload)}});
     });
-    m_log = engine::Log::AddListener([this](engine::LogLevel, std::string_view text) { Line("log", std::string(text)); });
+    m_log = engine::Log::AddListener(
+        [this](engine::LogLevel, std::string_view text) { Line("log", game::SecretMask::Apply(text)); });
     m_soundHook = engine.onSoundPlayed.size();
     engine.onSoundPlayed.push_back([this](const engine::AudioClip& clip, bool music) {
         Line("sound", clip.name(), engine::Json{{"music", music}});
@@ -55,8 +56,7 @@ void SimTrace::Line(const char* key, engine::Json value, engine::Json extra) {
 void SimTrace::Final(const engine::Json& state) { m_out << engine::Json{{"final", state}}.dump() << '\n' << std::flush; }
 
 std::string SimTrace::MaskUrl(const std::string& url) {
-    static const std::regex secret("([?&](sign|sid)=)[^&]*");
-    return std::regex_replace(url, secret, "$1***");
+    return game::SecretMask::Apply(url);
 }
 
 } // namespace app

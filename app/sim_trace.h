@@ -29,7 +29,8 @@ public:
     SimTrace& operator=(const SimTrace&) = delete;
 
     void Final(const engine::Json& state);
-    /// A URL fit for the trace: the values of `sign` and `sid` replaced by ***.
+    /// A URL fit for the trace, masked as the network layer masks its logs: every login token it
+    /// has sent and every signature replaced by ***.
     static std::string MaskUrl(const std::string& url);
     /// One line now: the frame, the clock, `key` with `value`, then the members of `extra`.
     void Line(const char* key, engine::Json value, engine::Json extra = nullptr);

@@ -31,7 +31,8 @@ Engine* g_current = nullptr;
 CollisionLayers ReadLayers(const std::filesystem::path& assetsDir) {
     const std::filesystem::path file = assetsDir / "Settings" / "physics.json";
     const std::optional<Json> doc = ReadJsonFile(file);
-    return doc ? CollisionLayers::FromJson(*doc, file.string()) : CollisionLayers{};
+    if (!doc) return CollisionLayers{};
+    return ReadingJson(file.string(), [&] { return CollisionLayers::FromJson(*doc, file.string()); });
 }
 
 // Every subsystem that reads "the current engine" must point at this one before anything of it

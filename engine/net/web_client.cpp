@@ -100,9 +100,8 @@ WebRequest WebClient::Start(std::shared_ptr<detail::WebTransfer> t) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, data);
     curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    // A redirect would carry the signed URL, login token and all, to wherever it points.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
@@ -164,6 +163,8 @@ void WebClient::Finish(void* handle, int code) {
                 t.error = curl_easy_strerror(static_cast<CURLcode>(code));
         } else if (status >= 400) {
             t.error = "HTTP/1.1 " + std::to_string(status);
+        } else if (status >= 300) {
+            t.error = "HTTP/1.1 " + std::to_string(status) + ": a redirect, not followed";
         }
         t.easy = nullptr;
         t.done = true;

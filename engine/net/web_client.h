@@ -5,6 +5,7 @@
 //
 // Every transfer has a connect time-out of 10 s and a total time-out of 30 s, so a server that never
 // answers cannot hold a report queue for ever; TLS certificates and host names are always checked.
+// Redirects are never followed: an answer of 300 to 399 is a failed request.
 
 #include "engine/net/web_request.h"
 

@@ -60,9 +60,9 @@ public:
     bool isDone() const { return m_state->done; }
     /// No answer: no connection, DNS failure, time-out, TLS failure, aborted.
     bool isNetworkError() const { return m_state->done && m_state->networkError; }
-    /// An answer with a status of 400 or more.
+    /// An answer with a status of 400 or more, or a redirect (300 to 399), which is not followed.
     bool isHttpError() const {
-        return m_state->done && !m_state->networkError && m_state->responseCode >= 400;
+        return m_state->done && !m_state->networkError && m_state->responseCode >= 300;
     }
     /// Either kind of failure.
     bool failed() const { return isNetworkError() || isHttpError(); }

@@ -7,6 +7,10 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace engine {
 
 namespace {
@@ -20,7 +24,11 @@ std::string Demangle(const char* name) {
 
 float Number(const Json& j, const char* what) {
     if (!j.is_number()) throw FieldError(std::string("expected a number for ") + what + ", got " + j.dump());
-    return j.get<float>();
+    const double value = j.get<double>();
+    // Beyond the float range a value would become infinite (and a body there stops Box2D).
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        throw FieldError(std::string("the number for ") + what + " is out of range: " + j.dump());
+    return static_cast<float>(value);
 }
 } // namespace
 
@@ -55,6 +63,10 @@ void ReadField(const Json& j, double& out, const LoadContext&) {
 
 void ReadField(const Json& j, int& out, const LoadContext&) {
     if (!j.is_number_integer()) throw FieldError("expected an integer, got " + j.dump());
+    const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                                             : j.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                                   j.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) throw FieldError("the integer is out of range: " + j.dump());
     out = j.get<int>();
 }
 

@@ -143,6 +143,9 @@ std::vector<GameObject*> ObjectBuilder::BuildScene(const Json& doc, const std::s
             if (key != "objects") b.Fail("", "a scene file has no key '" + key + "'");
         for (const Json& j : doc["objects"]) b.CreateTree(j, nullptr);
         b.SetFields(b.roots(), /*isTemplate=*/false);
+    } catch (const Json::exception& e) {
+        b.DiscardAll();
+        throw TemplateError(file + ": " + e.what());
     } catch (...) {
         b.DiscardAll();
         throw;
@@ -160,6 +163,9 @@ GameObject* ObjectBuilder::BuildTemplate(const Template& t, Transform* parent,
         b.SetFields({root}, /*isTemplate=*/true);
         if (parent) root->transform().SetParent(parent, false);
         if (place) place(root);
+    } catch (const Json::exception& e) {
+        b.DiscardAll();
+        throw TemplateError(t.file().string() + ": " + e.what());
     } catch (...) {
         b.DiscardAll();
         throw;

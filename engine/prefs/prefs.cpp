@@ -38,10 +38,7 @@ bool PrefsStore::Open() {
     if (sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return false;
     sqlite3_busy_timeout(m_db, 2000);
-    // WAL with NORMAL sync: each commit is in the file before the call returns (safe against a
-    // killed process) without an fsync per value.
-    if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
+    if (sqlite3_exec(m_db, kDurability, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     if (sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
 
     sqlite3_stmt* select = nullptr;

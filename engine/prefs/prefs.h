@@ -18,6 +18,11 @@ class PrefsStore {
 public:
     enum class Kind { None, Int, String };
 
+    /// How every write is made durable; other tables in the same database use it too. WAL with
+    /// NORMAL sync: each commit is in the file before the call returns (safe against a killed
+    /// process) without an fsync per value.
+    static constexpr const char* kDurability = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+
     /// Opens (or creates) the store. A file that is not a database is moved aside to
     /// "<file>.broken-<time>" with a log line, and an empty store starts in its place.
     explicit PrefsStore(std::filesystem::path file);

@@ -40,7 +40,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromFile(const std::file
                                                                  const std::string& path) {
     std::optional<Json> doc = ReadJsonFile(file);
     if (!doc) return nullptr;
-    auto controller = FromJson(*doc, file.string());
+    auto controller = ReadingJson(file.string(), [&] { return FromJson(*doc, file.string()); });
     controller->m_path = path;
     return controller;
 }

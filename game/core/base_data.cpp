@@ -58,6 +58,12 @@ void BaseData::InitData(const std::string& fileName) {
     Parse(text.str());
 }
 
+void BaseData::InitDataFromText(std::string_view text, std::string source) {
+    m_num = 0;
+    m_source = std::move(source);
+    Parse(text);
+}
+
 void BaseData::Parse(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark is no content
     m_dictData.clear();

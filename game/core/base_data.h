@@ -22,6 +22,8 @@ public:
 
     /// Reads and parses `fileName` from the data folder, replacing any table loaded before.
     void InitData(const std::string& fileName);
+    /// Parses `text` as a table, replacing any table loaded before; `source` names it in messages.
+    void InitDataFromText(std::string_view text, std::string source);
     /// Where `fileName` lies for this platform: inside the package on Android, under Raw/ on iOS,
     /// and under Datas/ of the read-only data folder elsewhere.
     std::string GetDataFilePath(const std::string& fileName) const;

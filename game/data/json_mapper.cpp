@@ -8,7 +8,8 @@ void JsonMapper::Read(std::string_view text, const char* record, const std::vect
     Json object;
     try {
         object = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // parse_error for bad syntax, out_of_range for a number beyond a double ({"LifeNum":1e999}).
         throw JsonMapError(std::string(record) + ": not valid JSON: " + e.what());
     }
     ReadObject(object, record, members);

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -31,13 +32,44 @@ bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+// 127.x.x.x, localhost or [::1]: this machine.
+bool IsLoopbackHost(std::string_view host) {
+    std::string lower(host);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "localhost" || lower == "[::1]") return true;
+    int parts = 0;
+    for (size_t at = 0; at <= lower.size(); ++parts) {
+        const size_t dot = std::min(lower.find('.', at), lower.size());
+        const std::string_view part = std::string_view(lower).substr(at, dot - at);
+        if (part.empty() || part.size() > 3 ||
+            part.find_first_not_of("0123456789") != std::string_view::npos ||
+            std::stoi(std::string(part)) > 255 || (parts == 0 && part != "127"))
+            return false;
+        at = dot + 1;
+    }
+    return parts == 4;
+}
+
 void CheckUrl(const std::string& where, const std::string& url, std::string_view pathEnd) {
-    const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    const bool https = url.rfind("https://", 0) == 0;
+    const bool http = url.rfind("http://", 0) == 0;
     const size_t hostStart = url.find("://") + 3;
-    if (!scheme || url.size() <= hostStart || url[hostStart] == '/')
-        throw ConfigError(where + ": \"" + url + "\" is not an absolute http or https URL");
+    const std::string authority =
+        https || http ? url.substr(hostStart, url.find_first_of("/?#", hostStart) - hostStart) : "";
+    if (authority.empty() || authority.front() == ':')
+        throw ConfigError(where + ": \"" + url + "\" is not an absolute https URL");
     if (url.find_first_of(" \t\r\n\"") != std::string::npos)
         throw ConfigError(where + ": \"" + url + "\" holds a blank or quote");
+    if (authority.find('@') != std::string::npos)
+        throw ConfigError(where + ": \"" + url + "\" carries a user name; the servers take none");
+    // Plain http would carry every signed request, the login token among them, readable on the
+    // way: it is for a development server on this machine only.
+    const std::string host = authority.front() == '[' ? authority.substr(0, authority.find(']') + 1)
+                                                      : authority.substr(0, authority.find(':'));
+    if (http && !IsLoopbackHost(host))
+        throw ConfigError(where + ": \"" + url +
+                          "\" must begin with https:// (plain http:// is allowed only for a loopback host "
+                          "such as 127.0.0.1)");
     if (!EndsWith(url, pathEnd))
         throw ConfigError(where + ": the URL must end in \"" + std::string(pathEnd) + "\"");
 }

@@ -12,7 +12,9 @@
 //     key = "…"                   # 12 printable ASCII characters
 //     pay_key = "…"               # 32 ASCII letters and digits
 //
-// Other top-level tables (settings of other rooms) are left to their readers.
+// Every URL is https://, except that a loopback host (127.0.0.1, localhost, [::1]: the development
+// server) may be reached over plain http://. Other top-level tables (settings of other rooms) are
+// left to their readers.
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,84 +1,32 @@
 #include "game/net/net_work.h"
 
 #include "game/core/dispatcher.h"
+#include "game/core/event_args.h"
 #include "game/core/event_name.h"
-#include "game/core/message_args.h"
+#include "game/data/game_info_data.h"
 #include "game/data/stored_values.h"
 #include "game/data/user_model.h"
 #include "game/net/logw.h"
 #include "game/net/net_config.h"
-#include "game/net/report_queue_store.h"
+#include "game/net/request_signing.h"
+#include "game/net/secret_mask.h"
 #include "game/net/util_tools.h"
 
 #include "engine/base/log.h"
 #include "engine/device/device.h"
 #include "engine/loop/engine.h"
-#include "engine/net/web_client.h"
 #include "engine/prefs/prefs.h"
-
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <limits>
 
 namespace game {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-constexpr const char* kGameInfoQueue = "m_ReportGameInfoData";
-constexpr const char* kLevelQueue = "m_ReportLevelLog";
-constexpr const char* kLoginQueue = "m_ReportLoginArgs";
-
-// 7 August 2019, 00:00: the open times before the first report.
-DateTime DefaultOpenTime() {
-    return DateTime::FromLocal(2019, 8, 7);
+double RealNow() {
+    return engine::Engine::Current().clock().realtimeSinceStartup();
 }
 
-int64_t SecondsBetween(const DateTime& later, const DateTime& earlier) {
-    return (later.wallClock() - earlier.wallClock()).count();
-}
-
-// The minutes part (-59 to 59) of a duration, not its total.
-int64_t MinutesPart(int64_t seconds) {
-    return (seconds / 60) % 60;
-}
-
-bool IsSuccess(const std::string& reply) {
-    return UtilTools::GetIndex(reply, 10) == "1";
-}
-
-std::string LevelBody(const LevelArgs& a) {
-    return Json{{"levelid", a.levelid}, {"startTime", a.startTime}, {"endTime", a.endTime},
-                {"uesTime", a.uesTime}, {"levelType", a.levelType}, {"roleId", a.roleId},
-                {"high", a.high}}
-        .dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-std::shared_ptr<LevelArgs> LevelFromBody(const std::string& body) {
-    const Json j = Json::parse(body);
-    auto a = std::make_shared<LevelArgs>();
-    a->levelid = j.at("levelid").get<int32_t>();
-    a->startTime = j.at("startTime").get<int64_t>();
-    a->endTime = j.at("endTime").get<int64_t>();
-    a->uesTime = j.at("uesTime").get<int32_t>();
-    a->levelType = j.at("levelType").get<int32_t>();
-    a->roleId = j.at("roleId").get<int32_t>();
-    a->high = j.at("high").get<std::string>();
-    return a;
-}
-
-std::string LoginBody(const LoginArgs& a) {
-    return Json{{"loginType", static_cast<int32_t>(a.loginType)}, {"timer", a.timer}}.dump();
-}
-
-std::shared_ptr<LoginArgs> LoginFromBody(const std::string& body) {
-    const Json j = Json::parse(body);
-    auto a = std::make_shared<LoginArgs>();
-    a->loginType = static_cast<LoginType>(j.at("loginType").get<int32_t>());
-    a->timer = j.at("timer").get<double>();
-    return a;
+std::string Stamp() {
+    return RequestSigning::Stamp();
 }
 
 } // namespace
@@ -89,266 +37,122 @@ std::string NetWork::Version() const {
     return engine::SystemInfo::appVersion();
 }
 
+ReportIdentity NetWork::Identity() const {
+    return {userid, uniqueId, deviceId, abtest, regions, Version()};
+}
+
 // --- signing ---
 
 std::string NetWork::GetSign(std::string_view data, std::string_view time, std::string_view key) {
-    std::string text;
-    text.reserve(data.size() + time.size() + key.size());
-    text.append(data).append(time).append(key);
-    return UtilTools::Md5ToLower(UtilTools::Md5(text));
+    return RequestSigning::GetSign(data, time, key);
 }
 
 std::string NetWork::UrlEncode(std::string_view text) {
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '_' || c == '.' || c == '!' || c == '*' || c == '(' || c == ')') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return RequestSigning::UrlEncode(text);
 }
 
 std::string NetWork::GetUrl(std::string_view url, std::string_view time, std::string_view data) const {
-    std::string out(url);
-    out += "?g=" + std::to_string(_gameid);
-    out += "&time=";
-    out += time;
-    out += "&data=" + UrlEncode(data);
-    out += "&sign=" + GetSign(data, time, _key);
-    return out;
+    return RequestSigning::SignedUrl(url, _gameid, time, data, _key);
 }
 
 std::string NetWork::MaskUrl(std::string_view url) {
-    std::string out(url);
-    const size_t query = out.find('?');
-    if (query == std::string::npos) return out;
-    auto lower = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    // The value of a query key, from just after "key=" to the next '&'.
-    auto maskQueryValue = [&](const std::string& key) {
-        for (size_t at = query; (at = out.find(key + "=", at)) != std::string::npos; at += key.size() + 1) {
-            if (out[at - 1] != '?' && out[at - 1] != '&') continue;
-            const size_t start = at + key.size() + 1;
-            const size_t end = std::min(out.find('&', start), out.size());
-            out.replace(start, end - start, "***");
-        }
-    };
-    maskQueryValue("sign");
-    // The login token inside the encoded parameter text: sid%3d<token> up to the next %26.
-    const size_t dataAt = out.find("data=", query);
-    if (dataAt != std::string::npos) {
-        const size_t start = dataAt + 5;
-        const size_t end = std::min(out.find('&', start), out.size());
-        std::string data = out.substr(start, end - start);
-        const std::string folded = lower(data);
-        std::string masked;
-        size_t pos = 0;
-        for (;;) {
-            size_t hit = folded.find("sid%3d", pos);
-            while (hit != std::string::npos && hit != 0 && folded.compare(hit - 3, 3, "%26") != 0)
-                hit = folded.find("sid%3d", hit + 1);
-            if (hit == std::string::npos) break;
-            const size_t valueStart = hit + 6;
-            size_t valueEnd = folded.find("%26", valueStart);
-            if (valueEnd == std::string::npos) valueEnd = data.size();
-            masked += data.substr(pos, valueStart - pos) + "***";
-            pos = valueEnd;
-        }
-        masked += data.substr(pos);
-        out.replace(start, end - start, masked);
-    }
-    return out;
+    return SecretMask::Apply(url);
 }
 
 // --- requests ---
 
-void NetWork::_SendLogged(const std::string& url) {
-    const RequestEvent e{"GET", MaskUrl(url)};
-    for (auto& listener : onRequest) listener(e);
-}
-
 void NetWork::PostUrl(std::string url, std::string json, HttpRequestEventHandle callBack) {
-    _SendLogged(url);
     StartRoutine(Request(std::move(url), std::move(json), std::move(callBack)));
 }
 
 engine::Routine NetWork::Request(std::string url, std::string /*json*/, HttpRequestEventHandle callBack) {
-    engine::WebRequest request = engine::WebRequest::Get(url);
-    co_await request;
-    if (request.failed()) {
-        Logw::Log(MaskUrl(url) + " " + request.error());
-        if (callBack) callBack(kGetFailureText);
-        co_return;
-    }
-    const std::string reply = request.text();
-    if (callBack) callBack(reply);
-    if (IsSuccess(reply)) co_return;
-    Logw::Log(MaskUrl(url) + " " + reply);
-    if (UtilTools::GetIndex(reply, 10) != "0") co_return;
-    try {
-        const Json j = Json::parse(reply);
-        const auto it = j.find("errorcode");
-        if (it == j.end()) co_return;
-        ShowError(it->is_string() ? it->get<std::string>() : it->dump());
-    } catch (const Json::exception&) {
-        // A status-0 reply that is not JSON carries no error code to show.
-    }
+    return m_web.Get(std::move(url), std::move(callBack));
 }
 
 engine::Routine NetWork::Post(std::string url, engine::WebForm form, HttpRequestEventHandle callBack) {
-    engine::WebRequest request = engine::WebRequest::PostForm(url, form);
-    co_await request;
-    if (request.failed()) {
-        Logw::Log(request.error());
-        if (callBack) callBack(kPostFailureText);
-        co_return;
-    }
-    const std::string reply = request.text();
-    if (callBack) callBack(reply);
-    if (!IsSuccess(reply)) Logw::Log(MaskUrl(url) + " " + reply);
+    return m_web.Post(std::move(url), std::move(form), std::move(callBack));
 }
 
 void NetWork::ShowError(const std::string& str) {
-    auto args = std::make_shared<MessageArgs>();
-    args->message = str;
-    Dispatcher::Instance().Notify(EventName::NetError, args);
+    WebRoutines::ShowError(str);
 }
-
-namespace {
-std::string Stamp() {
-    return std::to_string(UtilTools::GetTimestamp());
-}
-} // namespace
 
 void NetWork::Login(LoginType loginType, HttpRequestEventHandle callBack, int timer) {
-    const std::string time = Stamp();
-    const std::string data =
-        "version=" + Version() + "&devOs=" + std::to_string(DevOs()) + "&abTest=" + abtest +
-        "&userId=" + userid + "&uuid=" + uniqueId + "&devVer=" + engine::SystemInfo::operatingSystem() +
-        "&device=" + deviceId + "&mobile=" + kMobile +
-        "&deviceTime=" + std::to_string(static_cast<int32_t>(UtilTools::GetTimestamp())) +
-        "&batch=" + std::to_string(UserModel::Instance().OpenNum()) +
-        "&step=" + std::to_string(static_cast<int32_t>(loginType)) + "&outTime=" + std::to_string(timer);
-    PostUrl(GetUrl(_url_login, time, data), "", std::move(callBack));
+    const std::string data = ReportTexts::Login(Identity(), engine::SystemInfo::operatingSystem(),
+                                                static_cast<int32_t>(UtilTools::GetTimestamp()),
+                                                UserModel::Instance().OpenNum(), loginType, timer);
+    PostUrl(GetUrl(_url_login, Stamp(), data), "", std::move(callBack));
 }
 
 void NetWork::Level(int levelid, int64_t startTime, int64_t endTime, int levelTime, int state,
                     const std::string& high, const std::string& roleid, HttpRequestEventHandle callBack) {
-    const std::string time = Stamp();
-    const std::string data = "version=" + Version() + "&abTest=" + abtest +
-                             "&devOs=" + std::to_string(DevOs()) + "&userId=" + userid +
-                             "&mode=1&checkpointId=" + std::to_string(levelid) +
-                             "&state=" + std::to_string(state) + "&startTime=" + std::to_string(startTime) +
-                             "&endTime=" + std::to_string(endTime) + "&useTime=" + std::to_string(levelTime) +
-                             "&attr=" + high + "&attr1=" + roleid;
-    PostUrl(GetUrl(_url_checkpointLog, time, data), "", std::move(callBack));
+    const std::string data =
+        ReportTexts::Level(Identity(), levelid, startTime, endTime, levelTime, state, high, roleid);
+    PostUrl(GetUrl(_url_checkpointLog, Stamp(), data), "", std::move(callBack));
 }
-
-namespace {
-std::string PropText(const NetWork& n, int levelid, int itemid, int itemtype, int sourceid, int num) {
-    return "version=" + n.Version() + "&abTest=" + n.abtest + "&devOs=" + std::to_string(n.DevOs()) +
-           "&userId=" + n.userid + "&checkpointId=" + std::to_string(levelid) +
-           "&itemId=" + std::to_string(itemid) + "&itemType=" + std::to_string(itemtype) +
-           "&sourceId=" + std::to_string(sourceid) + "&quantity=" + std::to_string(num);
-}
-} // namespace
 
 void NetWork::GetPropLog(int levelid, int itemid, int itemtype, int sourceid, int num,
                          HttpRequestEventHandle callBack) {
-    const std::string time = Stamp();
-    PostUrl(GetUrl(_url_itemGetLog, time, PropText(*this, levelid, itemid, itemtype, sourceid, num)), "",
-            std::move(callBack));
+    const std::string data = ReportTexts::Prop(Identity(), levelid, itemid, itemtype, sourceid, num);
+    PostUrl(GetUrl(_url_itemGetLog, Stamp(), data), "", std::move(callBack));
 }
 
 void NetWork::UsePropLog(int levelid, int itemid, int itemtype, int sourceid, int num,
                          HttpRequestEventHandle callBack) {
-    const std::string time = Stamp();
-    PostUrl(GetUrl(_url_itemConsumeLog, time, PropText(*this, levelid, itemid, itemtype, sourceid, num)), "",
-            std::move(callBack));
+    const std::string data = ReportTexts::Prop(Identity(), levelid, itemid, itemtype, sourceid, num);
+    PostUrl(GetUrl(_url_itemConsumeLog, Stamp(), data), "", std::move(callBack));
 }
 
 void NetWork::WatchingVideo(int type, int obj, int isFinish, HttpRequestEventHandle callback) {
-    const std::string time = Stamp();
-    const std::string data = "devOs=" + std::to_string(DevOs()) + "&version=" + Version() +
-                             "&abTest=" + abtest + "&userId=" + userid + "&type=" + std::to_string(type) +
-                             "&obj=" + std::to_string(obj) + "&isFinish=" + std::to_string(isFinish);
-    PostUrl(GetUrl(_url_watchingVideoLog, time, data), "", std::move(callback));
+    const std::string data = ReportTexts::WatchingVideo(Identity(), type, obj, isFinish);
+    PostUrl(GetUrl(_url_watchingVideoLog, Stamp(), data), "", std::move(callback));
 }
 
 void NetWork::StartTime(const std::string& initializeTime, const std::string& loginTime,
                         const std::string& verifyTime, const std::string& getDataTime,
                         const std::string& isInstallFacebook, HttpRequestEventHandle callback) {
-    const std::string time = Stamp();
-    const std::string data = "area=" + regions + "&devOs=" + std::to_string(DevOs()) + "&userId=" + userid +
-                             "&version=" + Version() + "&abTest=" + abtest +
-                             "&initializeTime=" + initializeTime + "&loginTime=" + loginTime +
-                             "&verifyTime=" + verifyTime + "&getDataTime=" + getDataTime +
-                             "&isInstallFacebook=" + isInstallFacebook;
-    PostUrl(GetUrl(_url_startupTimeLog, time, data), "", std::move(callback));
+    const std::string data = ReportTexts::StartTime(Identity(), initializeTime, loginTime, verifyTime,
+                                                    getDataTime, isInstallFacebook);
+    PostUrl(GetUrl(_url_startupTimeLog, Stamp(), data), "", std::move(callback));
 }
 
 void NetWork::LogPlayerDie(int levelid, int dieType, HttpRequestEventHandle callback) {
-    const std::string time = Stamp();
-    const std::string data = "version=" + Version() + "&abTest=" + abtest +
-                             "&devOs=" + std::to_string(DevOs()) + "&userId=" + userid +
-                             "&dieType=" + std::to_string(dieType) +
-                             "&checkpointId=" + std::to_string(levelid);
-    PostUrl(GetUrl(_url_playerDieLog, time, data), "", std::move(callback));
+    PostUrl(GetUrl(_url_playerDieLog, Stamp(), ReportTexts::PlayerDie(Identity(), levelid, dieType)), "",
+            std::move(callback));
 }
 
 void NetWork::LogGetGift(int giftType, HttpRequestEventHandle callback) {
-    const std::string time = Stamp();
-    const std::string data = "version=" + Version() + "&abTest=" + abtest +
-                             "&devOs=" + std::to_string(DevOs()) + "&userId=" + userid +
-                             "&giftType=" + std::to_string(giftType);
-    PostUrl(GetUrl(_url_giftLog, time, data), "", std::move(callback));
+    PostUrl(GetUrl(_url_giftLog, Stamp(), ReportTexts::Gift(Identity(), giftType)), "", std::move(callback));
 }
 
 void NetWork::ReportUserInfo(const std::string& user, const std::string& json,
                              HttpRequestEventHandle callBack) {
-    const std::string time = Stamp();
-    PostUrl(GetUrl(_url_playerInfoReport, time, "userId=" + user + "&info=" + json), "", std::move(callBack));
+    PostUrl(GetUrl(_url_playerInfoReport, Stamp(), ReportTexts::UserInfo(user, json)), "",
+            std::move(callBack));
 }
 
 void NetWork::VerifyLogin(const std::string& sid, int pf_id, const std::string& channel_id,
                           HttpRequestEventHandle callback) {
-    const std::string time = Stamp();
-    const std::string data = "sid=" + sid + "&pf_id=" + std::to_string(pf_id) + "&channel_id=" + channel_id;
-    PostUrl(GetUrl(_url_Verify_Login, time, data), "", std::move(callback));
+    SecretMask::Add(sid);
+    PostUrl(GetUrl(_url_Verify_Login, Stamp(), ReportTexts::VerifyLogin(sid, pf_id, channel_id)), "",
+            std::move(callback));
 }
 
 void NetWork::RequestOrder(const std::string& productCode, const std::string& money,
                            HttpRequestEventHandle callback) {
-    const std::string time = Stamp();
-    const std::string data = "devOS=" + std::to_string(1) + "&pf_id=" + std::to_string(2) +
-                             "&channel_id=" + std::to_string(5) + "&account_id=" + userid +
-                             "&itemId=" + productCode + "&money=" + money;
-    PostUrl(GetUrl(_url_order, time, data), "", std::move(callback));
+    PostUrl(GetUrl(_url_order, Stamp(), ReportTexts::Order(userid, productCode, money)), "",
+            std::move(callback));
 }
 
 void NetWork::VerifyOrder(const std::string& gameOrderId, const std::string& amount,
                           const std::string& currency, const std::string& goodsId,
                           HttpRequestEventHandle callback) {
     const std::string time = Stamp();
-    const std::string text = "accountName=\"" + userid + "\"&amount=\"" + amount + "\"&currency=\"" +
-                             currency + "\"&gameOrderId=\"" + gameOrderId + "\"&goodsId=\"" + goodsId +
-                             "\"&payChannelId=\"101\"";
+    const std::string text = ReportTexts::OrderCheck(userid, amount, currency, gameOrderId, goodsId);
     engine::WebForm form{{"payChannelId", "101"},      {"accountName", userid},
                          {"gameOrderId", gameOrderId}, {"timestamp", time},
                          {"currency", currency},       {"goodsId", goodsId},
                          {"amount", amount},           {"sign", GetSign(text, time, _payKey)}};
-    for (auto& listener : onRequest) listener({"POST", MaskUrl(_url_Pay)});
     StartRoutine(Post(_url_Pay, std::move(form), std::move(callback)));
 }
 
@@ -386,40 +190,8 @@ void NetWork::Awake() {
         *endpoint = _url + *endpoint;
     _url_getPlayerInfo = _urlinfo + _url_getPlayerInfo;
     _url_playerInfoReport = _urlinfo + _url_playerInfoReport;
-    _openAppTime = StoredValues::GetDateTime(kOpenAppTimeKey, DefaultOpenTime());
-    _openGameTime = StoredValues::GetDateTime(kOpenGameTimeKey, DefaultOpenTime());
-    _LoadQueues();
-}
-
-void NetWork::_LoadQueues() {
-    try {
-        m_store = std::make_unique<ReportQueueStore>(engine::Engine::Current().prefs().file());
-    } catch (const QueueStoreError& e) {
-        engine::Log::Error("NetWork: {}; reports are kept in memory only", e.what());
-        return;
-    }
-    // A row that no longer reads (a foreign or damaged value) is dropped with a log line; the
-    // others keep their order.
-    auto reload = [&](const char* queue, auto&& add) {
-        for (const ReportQueueStore::Row& row : m_store->Load(queue)) {
-            try {
-                add(row);
-            } catch (const std::exception& e) {
-                engine::Log::Warn("NetWork: dropping unreadable queued report {} of {}: {}", row.id, queue,
-                                  e.what());
-                m_store->Remove(row.id);
-            }
-        }
-    };
-    reload(kGameInfoQueue, [&](const ReportQueueStore::Row& row) {
-        m_ReportGameInfoData.push_back({GameInfoData::FromJson(row.body), row.id});
-    });
-    reload(kLevelQueue, [&](const ReportQueueStore::Row& row) {
-        m_ReportLevelLog.push_back({LevelFromBody(row.body), row.id});
-    });
-    reload(kLoginQueue, [&](const ReportQueueStore::Row& row) {
-        m_ReportLoginArgs.push_back({LoginFromBody(row.body), row.id});
-    });
+    m_focus.Load();
+    m_queues.Open(engine::Engine::Current().prefs().file());
 }
 
 void NetWork::Start() {
@@ -452,118 +224,59 @@ void NetWork::OnDestroy() {
 }
 
 void NetWork::Update() {
-    _CheckCloseGame();
+    if (m_focus.CheckCloseGame()) _QueueLogin({LoginType::CloseGame});
     _Pump();
 }
 
+// Each queue sends its head when it is due; the reply decides what becomes of it (ReportQueues).
 void NetWork::_Pump() {
     if (engine::Engine::Current().clock().frameCount() % 3 != 0) return;
-    if (!m_ReportGameInfoData.empty() && !isReporGameInfoing) {
-        isReporGameInfoing = true;
-        ReportUserInfo(userid, m_ReportGameInfoData.front().m___gid.ToJson(),
-                       [this](const std::string& reply) {
-                           isReporGameInfoing = false;
-                           if (!IsSuccess(reply) || m_ReportGameInfoData.empty()) return;
-                           _Forget(m_ReportGameInfoData.front().storeId);
-                           m_ReportGameInfoData.pop_front();
-                       });
-    }
-    if (!m_ReportLevelLog.empty() && !isReproLevelLoging) {
-        isReproLevelLoging = true;
-        const LevelArgs& a = *m_ReportLevelLog.front().m_LevelArgs;
-        Level(a.levelid, a.startTime, a.endTime, a.uesTime, a.levelType, a.high, std::to_string(a.roleId),
-              [this](const std::string& reply) {
-                  isReproLevelLoging = false;
-                  if (!IsSuccess(reply) || m_ReportLevelLog.empty()) return;
-                  _Forget(m_ReportLevelLog.front().storeId);
-                  m_ReportLevelLog.pop_front();
-              });
-    }
-    if (!m_ReportLoginArgs.empty() && !isReproLoging) {
-        isReproLoging = true;
-        const LoginArgs& a = *m_ReportLoginArgs.front().args;
-        Login(
-            a.loginType,
-            [this](const std::string& reply) {
-                isReproLoging = false;
-                if (!IsSuccess(reply) || m_ReportLoginArgs.empty()) return;
-                _Forget(m_ReportLoginArgs.front().storeId);
-                m_ReportLoginArgs.pop_front();
-            },
-            _CutTimer(a.timer));
-    }
+    _Send(m_queues.m_ReportGameInfoData, _url_playerInfoReport);
+    _Send(m_queues.m_ReportLevelLog, _url_checkpointLog);
+    _Send(m_queues.m_ReportLoginArgs, _url_login);
 }
 
-void NetWork::_Forget(int64_t storeId) {
-    if (!m_store || storeId == 0) return;
-    try {
-        m_store->Remove(storeId);
-    } catch (const QueueStoreError& e) {
-        engine::Log::Error("NetWork: {}", e.what());
-    }
+void NetWork::_Send(ReportQueue& queue, const std::string& url) {
+    const QueuedReport* head = queue.NextDue(RealNow());
+    if (!head) return;
+    queue.inFlight = true;
+    PostUrl(GetUrl(url, Stamp(), head->data), "", [this, &queue, seq = head->seq](const std::string& reply) {
+        m_queues.OnReply(queue, seq, reply, RealNow());
+    });
 }
 
-int NetWork::_CutTimer(double timer) {
-    const double cut = std::trunc(timer);
-    if (!(cut <= static_cast<double>(std::numeric_limits<int32_t>::max())) ||
-        cut < static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int>(cut);
+// --- queueing: the parameter text is made now, with the identity of this moment ---
+
+void NetWork::_QueueLogin(const LoginStep& step) {
+    m_queues.Add(m_queues.m_ReportLoginArgs, userid,
+                 ReportTexts::Login(Identity(), engine::SystemInfo::operatingSystem(),
+                                    static_cast<int32_t>(UtilTools::GetTimestamp()),
+                                    UserModel::Instance().OpenNum(), step.type,
+                                    ReportTexts::CutTimer(step.timer)));
 }
-
-// --- queueing ---
-
-namespace {
-int64_t Persist(ReportQueueStore* store, const char* queue, const std::string& body) {
-    if (!store) return 0;
-    try {
-        return store->Append(queue, body);
-    } catch (const QueueStoreError& e) {
-        engine::Log::Error("NetWork: {}; this report is kept in memory only", e.what());
-        return 0;
-    }
-}
-} // namespace
-
-void NetWork::_QueueLogin(LoginType type, double timer) {
-    auto args = std::make_shared<LoginArgs>();
-    args->loginType = type;
-    args->timer = timer;
-    m_ReportLoginArgs.push_back({args, Persist(m_store.get(), kLoginQueue, LoginBody(*args))});
-}
-
-void NetWork::_QueueLevel(std::shared_ptr<LevelArgs> args) {
-    const int64_t id = Persist(m_store.get(), kLevelQueue, LevelBody(*args));
-    m_ReportLevelLog.push_back({std::move(args), id});
-}
-
-void NetWork::_QueueGameInfo(GameInfoData gid) {
-    const int64_t id = Persist(m_store.get(), kGameInfoQueue, gid.ToJson());
-    m_ReportGameInfoData.push_back({std::move(gid), id});
-}
-
-// --- event handlers ---
 
 void NetWork::ReportUserInfo(const PayloadPtr&) {
     GameInfoData gid;
     gid.SaveData();
-    _QueueGameInfo(std::move(gid));
+    m_queues.Add(m_queues.m_ReportGameInfoData, userid, ReportTexts::UserInfo(userid, gid.ToJson()));
 }
 
 void NetWork::OnLevelEvent(const PayloadPtr& obj) {
-    // A copy: the sender's record may change after the event, the queued report must not.
-    _QueueLevel(std::make_shared<LevelArgs>(*PayloadCast<LevelArgs>(obj, EventName::PlayLevel)));
+    const auto a = PayloadCast<LevelArgs>(obj, EventName::PlayLevel);
+    m_queues.Add(m_queues.m_ReportLevelLog, userid,
+                 ReportTexts::Level(Identity(), a->levelid, a->startTime, a->endTime, a->uesTime,
+                                    a->levelType, a->high, std::to_string(a->roleId)));
 }
 
 void NetWork::Login(const PayloadPtr& obj) {
     const auto args = PayloadCast<LoginArgs>(obj, EventName::LOGIN);
-    _QueueLogin(args->loginType, args->timer);
+    _QueueLogin({args->loginType, args->timer});
 }
 
 void NetWork::OnStartBattle(const PayloadPtr&) {
     Dispatcher::Instance().RemoveObserver(engine::ObjRef(gameObject()), "TouchController");
     if (StoredValues::GetInt(kFirstBattleKey, 0) != 0) return;
-    _QueueLogin(LoginType::FirstBattle);
+    _QueueLogin({LoginType::FirstBattle});
     StoredValues::SetInt(kFirstBattleKey, 1);
 }
 
@@ -599,38 +312,11 @@ void NetWork::LogGetGift(const PayloadPtr& obj) {
 // --- focus ---
 
 void NetWork::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus) {
-        background = true;
-        backGroundTime = DateTime::Now();
-        return;
-    }
-    background = false;
-    send = false;
-    SetTimeDifference();
+    for (const LoginStep& step : m_focus.OnApplicationFocus(hasFocus, userid)) _QueueLogin(step);
 }
 
 void NetWork::SetTimeDifference() {
-    if (UtilTools::IsNullOrEmpty(userid) || userid == "user666666") return;
-    const DateTime now = DateTime::Now();
-    if (SecondsBetween(now, _openAppTime) > 600) {
-        _openAppTime = now;
-        StoredValues::SetDateTime(kOpenAppTimeKey, _openAppTime);
-        _QueueLogin(LoginType::OpenApp);
-    }
-    if (MinutesPart(SecondsBetween(now, _openGameTime)) <= 10) {
-        _openGameTime = now;
-        StoredValues::SetDateTime(kOpenGameTimeKey, _openGameTime);
-        _QueueLogin(LoginType::OpenGame);
-    }
-    _QueueLogin(LoginType::CutBack, static_cast<double>(SecondsBetween(now, backGroundTime)));
-}
-
-void NetWork::_CheckCloseGame() {
-    if (!background || send) return;
-    if (MinutesPart(SecondsBetween(DateTime::Now(), backGroundTime)) > 10) {
-        send = true;
-        _QueueLogin(LoginType::CloseGame);
-    }
+    for (const LoginStep& step : m_focus.SetTimeDifference(userid)) _QueueLogin(step);
 }
 
 } // namespace game

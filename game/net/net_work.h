@@ -1,47 +1,28 @@
 #pragma once
 // The game's one network component: the server configuration of both environments, the player's
-// identity, the endpoints; signed request URLs; requests run as routines; the report events of the
-// bus turned into reports; and three report queues delivered one element at a time until the
-// server confirms each. The queues are kept in the preferences database, so that reports not yet
-// confirmed when the game ends are sent after the next start.
+// identity and the endpoints; it turns the report events of the bus into signed requests and
+// delivers the reliable ones (login steps, level reports, player records) through the report
+// queues. Each idea lives in a file of its own beside it: the configuration (net_config), signing
+// (request_signing), the request routines (web_routines), the parameter texts (report_texts), the
+// queues and their table (report_queues), the focus reports (focus_reports) and the masking of
+// secrets in logs (secret_mask).
 
-#include "game/core/event_args.h"
 #include "game/core/event_payload.h"
 #include "game/core/singleton_mono.h"
-#include "game/data/date_time.h"
-#include "game/data/game_info_data.h"
-#include "game/net/report_queue_store.h"
+#include "game/net/focus_reports.h"
+#include "game/net/report_queues.h"
+#include "game/net/report_texts.h"
+#include "game/net/web_routines.h"
 
 #include "engine/loop/routine.h"
 #include "engine/net/web_request.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace game {
-
-/// One queued player-record upload.
-struct ReportGameInfoData {
-    GameInfoData m___gid;
-    int64_t storeId = 0; ///< its row in the queue table (0: kept in memory only)
-};
-
-/// One queued level report.
-struct ReportLevelLog {
-    std::shared_ptr<LevelArgs> m_LevelArgs;
-    int64_t storeId = 0;
-};
-
-/// One queued login step.
-struct QueuedLoginArgs {
-    std::shared_ptr<LoginArgs> args;
-    int64_t storeId = 0;
-};
 
 class NetWork final : public SingletonMono<NetWork> {
 public:
@@ -52,12 +33,9 @@ public:
     /// Takes whether the request failed, and the reply or error text.
     using HttpRequestEventHandleBool = std::function<void(bool isError, const std::string& text)>;
 
-    /// What a failed GET hands its callback: 27 zeros, so that position 10 is 0.
-    static constexpr const char* kGetFailureText = "000000000000000000000000000";
-    /// What a failed form post hands its callback.
-    static constexpr const char* kPostFailureText = "yandanshibaishibaishibai";
-    /// The fixed placeholder mobile number of every login step.
-    static constexpr const char* kMobile = "13800000000";
+    static constexpr const char* kGetFailureText = WebRoutines::kGetFailureText;
+    static constexpr const char* kPostFailureText = WebRoutines::kPostFailureText;
+    static constexpr const char* kMobile = ReportTexts::kMobile;
     static constexpr int _gameid = 10;
 
     // Both environments, from the configuration file (never from code).
@@ -93,8 +71,10 @@ public:
     void SetArea(std::string value) { regions = std::move(value); }
     const std::string& AbTest() const { return abtest; }
     void SetAbTest(std::string value) { abtest = std::move(value); }
-    int DevOs() const { return 1; }
+    int DevOs() const { return ReportTexts::kDevOs; }
     std::string Version() const;
+    /// The identity and app values of this moment, as a report made now carries them.
+    ReportIdentity Identity() const;
 
     // --- signing and requests ---
 
@@ -102,17 +82,15 @@ public:
     static std::string GetSign(std::string_view data, std::string_view time, std::string_view key);
     /// url?g=10&time=T&data=<data URL-encoded>&sign=<GetSign(data, T, _key)>.
     std::string GetUrl(std::string_view url, std::string_view time, std::string_view data) const;
-    /// UTF-8 bytes; letters, digits and - _ . ! * ( ) copied, a space as +, any other byte as %xx
-    /// with lowercase hexadecimal digits.
     static std::string UrlEncode(std::string_view text);
-    /// `url` for the log: the values of "sign" and of the login token "sid" (inside "data") are
-    /// replaced by "***".
+    /// A URL or log line fit for a log or a trace: every login token sent so far and every
+    /// signature replaced by "***".
     static std::string MaskUrl(std::string_view url);
 
     /// Starts the GET routine for `url`; `json` is ignored; `callBack` may be empty.
     void PostUrl(std::string url, std::string json, HttpRequestEventHandle callBack);
     /// The GET routine: the reply (or the 27-zero text on failure) goes to `callBack`; a status-0
-    /// reply also sends "NetError" with its "errorcode".
+    /// reply also sends "NetError" with its "errorcode", spaced (WebRoutines).
     engine::Routine Request(std::string url, std::string json, HttpRequestEventHandle callBack);
     /// The form-post routine (the order check): the reply, or the failure text, goes to `callBack`.
     engine::Routine Post(std::string url, engine::WebForm form, HttpRequestEventHandle callBack);
@@ -135,7 +113,7 @@ public:
     void LogPlayerDie(int levelid, int dieType, HttpRequestEventHandle callback);
     void LogGetGift(int giftType, HttpRequestEventHandle callback);
     void ReportUserInfo(const std::string& userid, const std::string& json, HttpRequestEventHandle callBack);
-    /// The login verification at the SDK account server.
+    /// The login verification at the SDK account server; from then on `sid` is masked in logs.
     void VerifyLogin(const std::string& sid, int pf_id, const std::string& channel_id,
                      HttpRequestEventHandle callback);
     /// The order creation at the SDK order server.
@@ -161,33 +139,14 @@ public:
     /// The comeback check when focus returns: OpenApp, OpenGame when due, and always CutBack.
     void SetTimeDifference();
 
-    // --- queues ---
-
-    std::deque<ReportGameInfoData> m_ReportGameInfoData;
-    std::deque<ReportLevelLog> m_ReportLevelLog;
-    std::deque<QueuedLoginArgs> m_ReportLoginArgs;
-    bool isReporGameInfoing = false;
-    bool isReproLevelLoging = false;
-    bool isReproLoging = false;
-
-    // --- state of the focus reports ---
-
-    DateTime _openAppTime;
-    DateTime _openGameTime;
-    DateTime backGroundTime; ///< the zero date until focus is first lost
-    bool background = false;
-    bool send = false;
-
-    static constexpr const char* kOpenAppTimeKey = "_openAppTime";
-    static constexpr const char* kOpenGameTimeKey = "_openGameTime";
+    static constexpr const char* kOpenAppTimeKey = FocusReports::kOpenAppTimeKey;
+    static constexpr const char* kOpenGameTimeKey = FocusReports::kOpenGameTimeKey;
     static constexpr const char* kFirstBattleKey = "FirstBattleXXXXXXXXXXX";
 
-    /// Every request started (method and masked URL), for the headless runner's trace.
-    struct RequestEvent {
-        std::string method;
-        std::string url;
-    };
-    static inline std::vector<std::function<void(const RequestEvent&)>> onRequest;
+    /// The three report queues (m_ReportGameInfoData, m_ReportLevelLog, m_ReportLoginArgs).
+    ReportQueues m_queues;
+    /// The open times and the state of the focus reports.
+    FocusReports m_focus;
 
     void Awake() override;
     void Start() override;
@@ -198,17 +157,11 @@ public:
 
 private:
     void _ReadConfig();
-    void _LoadQueues();
     void _Pump();
-    void _CheckCloseGame();
-    void _QueueLogin(LoginType type, double timer = 0);
-    void _QueueLevel(std::shared_ptr<LevelArgs> args);
-    void _QueueGameInfo(GameInfoData gid);
-    void _Forget(int64_t storeId);
-    void _SendLogged(const std::string& url);
-    static int _CutTimer(double timer);
+    void _Send(ReportQueue& queue, const std::string& url);
+    void _QueueLogin(const LoginStep& step);
 
-    std::unique_ptr<ReportQueueStore> m_store;
+    WebRoutines m_web;
     bool m_observing = false;
 };
 

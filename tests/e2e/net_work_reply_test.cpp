@@ -175,7 +175,7 @@ TEST_F(NetWorkReply, AQueuedStepIsRepeatedUntilConfirmedAndHoldsBackTheOnesBehin
         args->loginType = t;
         game::Dispatcher::Instance().Notify("LOGIN", args);
     }
-    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return net.m_ReportLoginArgs.empty(); }));
+    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return net.m_queues.m_ReportLoginArgs.empty(); }));
     std::vector<std::string> steps;
     for (const std::string& data : m_server.Received(path)) {
         const auto pairs = game::server::ParamText::Read(data, {"version", "devOs", "abTest", "userId",
@@ -243,11 +243,29 @@ TEST_F(NetWorkReply, AnAbsenceBeyondTheIntegerRangeIsSentAsTheLargestInteger) {
     NetWork& net = NetWork::Instance();
     m_game->app().Step();
     net.OnApplicationFocus(true); // no loss before: counted from the zero date
-    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return net.m_ReportLoginArgs.empty(); }));
+    ASSERT_TRUE(e2etest::RunUntil(m_game->app(), [&] { return net.m_queues.m_ReportLoginArgs.empty(); }));
     const std::vector<std::string> sent = m_server.Received(path);
     ASSERT_FALSE(sent.empty());
     const std::string last = sent.back();
     EXPECT_NE(last.find("&step=7&outTime=2147483647"), std::string::npos) << last;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NetWorkReply, ADeviceClockTheServerFindsOffIsLoggedOnceAsAClockProblem) {
+    const std::string path = "/Api/GeneralClientServer/loginStepLog";
+    m_server.Script(path, {{200, R"({"status":0,"errorcode":1004})"}});
+    NetWork& net = NetWork::Instance();
+    m_game->app().Step();
+    auto args = std::make_shared<game::LoginArgs>();
+    args->loginType = game::LoginType::OpenApp;
+    game::Dispatcher::Instance().Notify("LOGIN", args);
+    ASSERT_TRUE(e2etest::RunUntil(
+        m_game->app(), [&] { return m_server.Received(path).size() >= 4; }, 30));
+    EXPECT_EQ(m_game->CountLogs("the device clock is more than five minutes off"), 1);
+    EXPECT_EQ(net.m_queues.m_ReportLoginArgs.size(), 1u) << "a clock can be set right: the step waits";
 }
 
 } // namespace

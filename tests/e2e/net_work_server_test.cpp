@@ -8,13 +8,20 @@
 #include "game/core/event_args.h"
 #include "game/core/message_args.h"
 #include "game/core/singleton.h"
+#include "game/data/game_info_data.h"
 #include "game/game_types.h"
+#include "game/net/logw.h"
 #include "game/net/net_config.h"
 #include "game/net/net_work.h"
 #include "game/net/util_tools.h"
 
+#include "engine/net/web_client.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -43,7 +50,7 @@ void SendLevel(int levelid, int levelType) {
 }
 
 bool Idle(const NetWork& net) {
-    return net.m_ReportLoginArgs.empty() && net.m_ReportLevelLog.empty() && net.m_ReportGameInfoData.empty();
+    return net.m_queues.size() == 0;
 }
 
 std::vector<std::string> Steps(const e2etest::ServerProcess& server) {
@@ -112,8 +119,8 @@ TEST_F(NetWorkServer, ReportsWaitWhileTheServerIsDownAndArriveOnceInOrderAfterIt
     SendLevel(2, 1);
     SendLevel(2, 2);
     e2etest::RunFor(game.app(), 0.3);
-    EXPECT_EQ(net.m_ReportLoginArgs.size(), 2u);
-    EXPECT_EQ(net.m_ReportLevelLog.size(), 2u);
+    EXPECT_EQ(net.m_queues.m_ReportLoginArgs.size(), 2u);
+    EXPECT_EQ(net.m_queues.m_ReportLevelLog.size(), 2u);
 
     m_server->Start();
     ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return Idle(net); }));
@@ -156,7 +163,7 @@ TEST_F(NetWorkServer, ReportsOfAKilledGameArriveOnceInOrderAfterTheNextStart) {
         engine::HeadlessApp app(options);
         game::RegisterGameTypes();
         NetWork& net = NetWork::Instance();
-        EXPECT_EQ(net.m_ReportLoginArgs.size(), 3u);
+        EXPECT_EQ(net.m_queues.m_ReportLoginArgs.size(), 3u);
         ASSERT_TRUE(e2etest::RunUntil(app, [&] { return Idle(net); }));
         e2etest::RunFor(app, 0.2); // nothing is sent twice
         game::SingletonRegistry::ResetAll();
@@ -207,8 +214,125 @@ TEST_F(NetWorkServer, AWrongKeyIsRefusedAndTheReportStaysQueued) {
     SendLogin(game::LoginType::OpenApp);
     ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return game.CountEvents("NetError") >= 2; }));
     EXPECT_EQ(game.LastPayload<game::MessageArgs>("NetError")->message, "1003");
-    EXPECT_EQ(net.m_ReportLoginArgs.size(), 1u);
+    EXPECT_EQ(net.m_queues.m_ReportLoginArgs.size(), 1u);
     EXPECT_TRUE(Steps(*m_server).empty());
+}
+
+} // namespace
+
+namespace {
+
+// What getPlayerInfo answers for `user`.
+std::string PlayerInfo(NetWork& net, engine::HeadlessApp& app, const std::string& user) {
+    std::optional<std::string> reply;
+    net.PostUrl(
+        net.GetUrl(net._url_getPlayerInfo, std::to_string(game::UtilTools::GetTimestamp()), "userId=" + user),
+        "", [&](const std::string& r) { reply = r; });
+    EXPECT_TRUE(e2etest::RunUntil(app, [&] { return reply.has_value(); }));
+    return reply.value_or("");
+}
+
+std::vector<std::string> UsersOf(const e2etest::ServerProcess& server, const std::string& endpoint) {
+    std::vector<std::string> users;
+    for (const Json& r : Json::parse(server.Reports(endpoint))) users.push_back(r["user_id"]);
+    return users;
+}
+
+TEST_F(NetWorkServer, ReportsQueuedForOnePlayerArriveUnderThatPlayersIdAfterARestartAndAnotherLogin) {
+    GameApp game;
+    {
+        NetWork& net = NetWork::Instance();
+        net.SetUserID("player-A");
+        net.SetUniqueId("uu-A");
+        game->Step();
+        SendLogin(game::LoginType::OpenApp);
+        SendLevel(4, 2);
+        game::Dispatcher::Instance().Notify("Report");
+        e2etest::RunFor(game.app(), 0.2); // the server is down: nothing is confirmed
+        EXPECT_EQ(net.m_queues.size(), 3u);
+    }
+
+    // The next start, before any login: the identity is the default one of every device.
+    game.Restart();
+    m_server->Start();
+    NetWork& net = NetWork::Instance();
+    EXPECT_EQ(net.UserID(), "userXXXXX");
+    ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return Idle(net); }));
+    // Then another player logs in on this device and plays.
+    net.SetUserID("player-B");
+    SendLogin(game::LoginType::OpenGame);
+    ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return Idle(net); }));
+
+    EXPECT_EQ(UsersOf(*m_server, "loginStepLog"), (std::vector<std::string>{"player-A", "player-B"}));
+    EXPECT_EQ(Json::parse(m_server->Reports("loginStepLog"))[0]["params"]["uuid"], "uu-A");
+    EXPECT_EQ(UsersOf(*m_server, "checkpointLog"), std::vector<std::string>{"player-A"});
+    EXPECT_EQ(PlayerInfo(net, game.app(), "player-A").substr(0, 11), R"({"status":1)");
+    EXPECT_EQ(PlayerInfo(net, game.app(), "userXXXXX").substr(0, 11), R"({"status":0)");
+}
+
+TEST_F(NetWorkServer, AReportTheServerRefusesForGoodIsSetAsideWhileTheNextOneArrives) {
+    m_server->Start();
+    GameApp game;
+    NetWork& net = NetWork::Instance();
+    game->Step();
+    net.SetUserID(""); // an SDK login that handed over no account: the server refuses the record
+    game::Dispatcher::Instance().Notify("Report");
+    net.SetUserID("player-C");
+    game::Dispatcher::Instance().Notify("Report");
+    ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return Idle(net); }));
+
+    EXPECT_EQ(PlayerInfo(net, game.app(), "player-C").substr(0, 11), R"({"status":1)");
+    const auto refused = net.m_queues.store()->LoadRefused();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].report.data.rfind("userId=&info={", 0), 0u) << refused[0].report.data;
+    EXPECT_NE(refused[0].reply.find("\"errorcode\":1005"), std::string::npos) << refused[0].reply;
+    EXPECT_EQ(game.CountLogs("set aside"), 1);
+}
+
+TEST_F(NetWorkServer, WithTheServerDownEachQueueTriesAFewTimesIn30SecondsNotHundreds) {
+    GameApp game;
+    NetWork& net = NetWork::Instance();
+    std::map<std::string, int> attempts;
+    game.engine().Service<engine::WebClient>().onFinished.push_back(
+        [&](const engine::WebRequest& r) { attempts[r.url().substr(0, r.url().find('?'))] += 1; });
+    game->Step();
+    SendLogin(game::LoginType::OpenApp);
+    SendLevel(1, 1);
+    ASSERT_TRUE(e2etest::RunUntil(
+        game.app(), [&] { return game->realTime() >= 30.0; }, 120));
+
+    // Tries at about 0, 1, 3, 7 and 15 s; the next would be at 31 s. Unspaced: 600 each.
+    ASSERT_EQ(attempts.size(), 2u);
+    for (const auto& [endpoint, n] : attempts) {
+        EXPECT_GE(n, 4) << endpoint;
+        EXPECT_LE(n, 6) << endpoint;
+    }
+    EXPECT_EQ(net.m_queues.size(), 2u);
+}
+
+TEST_F(NetWorkServer, AWrongKeyShowsItsNetErrorOncePerRetryIntervalAndTheLogStaysSmall) {
+    m_server->Start();
+    game::NetConfig::SetFile(
+        e2etest::WriteConfig(m_dir.path(), m_port, {{"pc-dev!Test1", "pc-dev!Wrong"}}, "wrong.toml"));
+    GameApp game;
+    game::Logw::Clear();
+    game::Logw::SetEnabled(true);
+    NetWork& net = NetWork::Instance();
+    game->Step();
+    SendLogin(game::LoginType::OpenApp);
+    SendLevel(1, 1);
+    ASSERT_TRUE(e2etest::RunUntil(
+        game.app(), [&] { return game->realTime() >= 30.0; }, 120));
+    const size_t logBytes = game::Logw::Buffer().size();
+    game::Logw::SetEnabled(false);
+    game::Logw::Clear();
+
+    // Both queues are refused every time; "1003" is shown at about 0, 1, 3, 7 and 15 s.
+    EXPECT_GE(game.CountEvents("NetError"), 4);
+    EXPECT_LE(game.CountEvents("NetError"), 6);
+    EXPECT_EQ(game.LastPayload<game::MessageArgs>("NetError")->message, "1003");
+    EXPECT_LT(logBytes, 16u * 1024) << "a few lines per attempt";
+    EXPECT_EQ(net.m_queues.size(), 2u);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // failures, time-outs, form posts, and routines that await a request.
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/game/support/game_app.h"
+
+#include "game/net/net_work.h"
 
 #include "engine/backend/headless/headless_app.h"
 #include "engine/net/web_client.h"
@@ -10,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
+#include <optional>
 #include <thread>
 
 using engine::WebRequest;
@@ -30,6 +35,16 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             res.set_content("late", "text/plain");
         });
+        // A redirect that would carry the whole signed URL on to another place.
+        http.Get("/moved", [this](const httplib::Request& req, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", Url("/stolen?" + req.target.substr(req.target.find('?') + 1)));
+            res.set_content("moved", "text/plain");
+        });
+        http.Get("/stolen", [this](const httplib::Request&, httplib::Response& res) {
+            ++stolen;
+            res.set_content(R"({"status":1})", "application/json");
+        });
         http.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
@@ -48,6 +63,7 @@ public:
     httplib::Server http;
     std::thread thread;
     int port = 0;
+    std::atomic<int> stolen{0};
 };
 
 TEST(WebRequest, GetsTheReplyTextAndStatus) {
@@ -64,6 +80,30 @@ TEST(WebRequest, GetsTheReplyTextAndStatus) {
     EXPECT_EQ(fail.responseCode(), 500);
     EXPECT_EQ(fail.text(), "broken");
     EXPECT_NE(fail.error().find("500"), std::string::npos);
+}
+
+TEST(WebRequest, ARedirectIsAFailedRequestAndIsNotFollowed) {
+    ScriptedServer server;
+    engine::HeadlessApp app;
+    WebRequest moved = WebRequest::Get(server.Url("/moved?data=sid%3dtoken&sign=abc"));
+    ASSERT_TRUE(e2etest::RunUntil(app, [&] { return moved.isDone(); }));
+    EXPECT_TRUE(moved.failed());
+    EXPECT_TRUE(moved.isHttpError());
+    EXPECT_EQ(moved.responseCode(), 302);
+    EXPECT_NE(moved.error().find("not followed"), std::string::npos) << moved.error();
+    e2etest::RunFor(app, 0.1);
+    EXPECT_EQ(server.stolen, 0);
+}
+
+TEST(WebRequest, NetWorkHandsARedirectItsCallbackAsAFailure) {
+    ScriptedServer server;
+    gametest::GameApp game;
+    std::optional<std::string> reply;
+    game::NetWork::Instance().PostUrl(server.Url("/moved?data=x&sign=abc"), "",
+                                      [&](const std::string& r) { reply = r; });
+    ASSERT_TRUE(e2etest::RunUntil(game.app(), [&] { return reply.has_value(); }));
+    EXPECT_EQ(*reply, game::NetWork::kGetFailureText);
+    EXPECT_EQ(server.stolen, 0);
 }
 
 TEST(WebRequest, ANoAnswerIsANetworkError) {

@@ -80,6 +80,18 @@ TEST_F(Animators, HistoryKeepsEveryTriggerEvenUnmatchedOnes) {
     EXPECT_EQ(animator->triggerHistory(), (std::deque<std::string>{"Kiss", "Move"}));
 }
 
+TEST_F(Animators, AValueOfAnotherTypeIsAnErrorNamingTheFile) {
+    assets.WriteText("Resources/Anim/Wrong.json", R"({"sheet": "Actors/sheet", "frameSize": [100, 100],
+                                                      "states": {"Idle": {"frames": [0], "fps": "fast"}}})");
+    const std::filesystem::path file = assets.Options().assetsDir / "Resources/Anim/Wrong.json";
+    try {
+        engine::AnimatorController::FromFile(file, "Anim/Wrong");
+        FAIL() << "read";
+    } catch (const engine::EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("Wrong.json"), std::string::npos) << e.what();
+    }
+}
+
 TEST(AnimatorControllers, MalformedFilesNameTheFile) {
     const char* bad[] = {R"({"states": {}})", R"({"states": {"A": {"frames": [0]}}})",
                          R"({"sheet": "x", "states": {"A": {"frames": [0]}}, "transitions": [{"trigger": "T", "to": "B"}]})"};

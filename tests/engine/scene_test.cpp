@@ -170,19 +170,30 @@ TEST_P(BrokenTemplates, NameTheFileAndWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenTemplates,
     ::testing::Values(
-        BadFile{"UnknownField", R"({"name": "A", "components": [{"type": "Probe", "nubmer": 1}]})", "'nubmer'"},
+        BadFile{"UnknownField", R"({"name": "A", "components": [{"type": "Probe", "nubmer": 1}]})",
+                "'nubmer'"},
         BadFile{"UnknownType", R"({"name": "A", "components": [{"type": "Nope"}]})", "'Nope'"},
         BadFile{"WrongKind", R"({"name": "A", "components": [{"type": "Probe", "count": "three"}]})",
                 "Probe.count"},
-        BadFile{"MissingRef", R"({"name": "A", "components": [{"type": "Probe", "other": "Ghost"}]})", "Ghost"},
-        BadFile{"RefWithoutComponent",
-                R"({"name": "A", "components": [{"type": "Probe", "otherProbe": "B"}], "children": [{"name": "B"}]})",
-                "has no"},
+        BadFile{"MissingRef", R"({"name": "A", "components": [{"type": "Probe", "other": "Ghost"}]})",
+                "Ghost"},
+        BadFile{
+            "RefWithoutComponent",
+            R"({"name": "A", "components": [{"type": "Probe", "otherProbe": "B"}], "children": [{"name": "B"}]})",
+            "has no"},
         BadFile{"UnknownObjectKey", R"({"name": "A", "colour": 1})", "'colour'"},
         BadFile{"MissingTemplate",
                 R"({"name": "A", "components": [{"type": "Probe", "templates": ["Things/Brnach"]}]})",
                 "Probe.templates: no template 'Things/Brnach'"},
-        BadFile{"NotJson", R"({"name": )", "not valid JSON"}),
+        BadFile{"NotJson", R"({"name": )", "not valid JSON"},
+        BadFile{"NumberBeyondADouble",
+                R"({"name": "A", "components": [{"type": "Probe", "number": 9.6e999}]})", "not valid JSON"},
+        // A body placed at infinity would stop the physics engine on an assertion.
+        BadFile{"NumberBeyondAFloat",
+                R"({"name": "A", "position": [1e39, 0], "components": [{"type": "BoxCollider2D"}]})",
+                "out of range"},
+        BadFile{"IntegerBeyondAnInt",
+                R"({"name": "A", "components": [{"type": "Probe", "count": 5000000000}]})", "out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scenes, SceneThatIsNotJsonIsLoggedAndTheOldSceneStays) {

@@ -96,6 +96,7 @@ TEST(GameInfoData, RejectsTextThatIsNotARecord) {
         {R"([1,2])", "not an object"},
         {R"({"BananaNum":7)", "not valid JSON"},
         {"", "not valid JSON"},
+        {R"({"LifeNum":1e999})", "not valid JSON"},
     };
     for (const Case& c : cases) {
         try {
@@ -118,7 +119,7 @@ TEST(Root, ReadsThePlayerInfoReplyStrictly) {
     for (const char* bad :
          {R"({"status":1,"data":{"user_id":"u1","info":{"BananaNum":5}}})",
           R"({"status":1,"data":{"user_id":"u1","extra":1}})", R"({"status":1,"errorcode":3})",
-          R"({"status":"1"})", R"({"status":1,"data":[]})"})
+          R"({"status":"1"})", R"({"status":1,"data":[]})", R"({"status":1e999})"})
         EXPECT_THROW(game::Root::FromJson(bad), JsonMapError) << bad;
 }
 

@@ -9,6 +9,7 @@
 #include "game/data/stored_values.h"
 #include "game/net/net_config.h"
 #include "game/net/net_work.h"
+#include "game/net/secret_mask.h"
 
 #include "engine/prefs/prefs.h"
 
@@ -54,9 +55,18 @@ private:
     std::filesystem::path m_file;
 };
 
+// The value of `key` in a parameter text ("…&step=7&outTime=300").
+std::string Param(const std::string& data, const std::string& key) {
+    const size_t at = ("&" + data).find("&" + key + "=");
+    if (at == std::string::npos) return "(none)";
+    const size_t start = at + key.size() + 1;
+    return data.substr(start, data.find('&', start) - start);
+}
+
 std::vector<LoginType> QueuedSteps(const NetWork& net) {
     std::vector<LoginType> steps;
-    for (const auto& q : net.m_ReportLoginArgs) steps.push_back(q.args->loginType);
+    for (const auto& q : net.m_queues.m_ReportLoginArgs)
+        steps.push_back(static_cast<LoginType>(std::stoi(Param(q.data, "step"))));
     return steps;
 }
 
@@ -107,17 +117,19 @@ TEST(NetWorkSigning, LoggedUrlsHideTheLoginTokenAndTheSignature) {
     NetConfigFile config;
     GameApp game;
     NetWork& net = NetWork::Instance();
+    // A token holding the separators of the parameter text: only its own value is hidden.
+    net.VerifyLogin("SECRET&to=ken", 2, "5", nullptr);
     const std::string url =
-        net.GetUrl(net._url_Verify_Login, "1700000000", "sid=SECRET-token&pf_id=2&channel_id=5");
+        net.GetUrl(net._url_Verify_Login, "1700000000", "sid=SECRET&to=ken&pf_id=2&channel_id=5");
     const std::string masked = NetWork::MaskUrl(url);
     EXPECT_EQ(masked.find("SECRET"), std::string::npos) << masked;
-    EXPECT_EQ(masked.find(NetWork::GetSign("sid=SECRET-token&pf_id=2&channel_id=5", "1700000000", net._key)),
-              std::string::npos);
+    EXPECT_EQ(masked.find("ken"), std::string::npos) << masked;
     EXPECT_EQ(masked, net._url_Verify_Login +
                           "?g=10&time=1700000000&data=sid%3d***%26pf_id%3d2%26channel_id%3d5&sign=***");
     // A parameter that merely ends in "sid" keeps its value.
     EXPECT_NE(NetWork::MaskUrl(net.GetUrl("http://h/x", "1", "uuid=abc&userId=u")).find("uuid%3dabc"),
               std::string::npos);
+    game::SecretMask::Clear();
 }
 
 TEST(NetWorkReports, TheFirstBattleIsQueuedOncePerInstallation) {
@@ -133,9 +145,9 @@ TEST(NetWorkReports, TheFirstBattleIsQueuedOncePerInstallation) {
     game.Restart();
     NetWork& again = NetWork::Instance();
     game->Step();
-    const size_t before = again.m_ReportLoginArgs.size(); // the unconfirmed step, reloaded
+    const size_t before = again.m_queues.m_ReportLoginArgs.size(); // the unconfirmed step, reloaded
     game::Dispatcher::Instance().Notify("TouchController");
-    EXPECT_EQ(again.m_ReportLoginArgs.size(), before);
+    EXPECT_EQ(again.m_queues.m_ReportLoginArgs.size(), before);
 }
 
 TEST(NetWorkReports, RegainingFocusQueuesOpenAppOpenGameAndCutBack) {
@@ -152,7 +164,7 @@ TEST(NetWorkReports, RegainingFocusQueuesOpenAppOpenGameAndCutBack) {
     game.SetLocalTime(t0.AddSeconds(5 * 60));
     net.OnApplicationFocus(true); // 5 minutes: no OpenApp; minutes part 5: OpenGame
     EXPECT_EQ(QueuedSteps(net), (std::vector<LoginType>{LoginType::OpenGame, LoginType::CutBack}));
-    EXPECT_EQ(net.m_ReportLoginArgs.back().args->timer, 300.0);
+    EXPECT_EQ(Param(net.m_queues.m_ReportLoginArgs.back().data, "outTime"), "300");
 
     net.OnApplicationFocus(false);
     game.SetLocalTime(t0.AddSeconds(5 * 60 + 12 * 60));
@@ -167,10 +179,10 @@ TEST(NetWorkReports, AFocusGainWithoutALossReportsTheLargestTimer) {
     GameApp game;
     NetWork& net = NetWork::Instance();
     net.OnApplicationFocus(true);
-    ASSERT_FALSE(net.m_ReportLoginArgs.empty());
-    EXPECT_EQ(net.m_ReportLoginArgs.back().args->loginType, LoginType::CutBack);
-    // Counted from the zero date; the pump sends it cut to 2147483647 (tests/e2e).
-    EXPECT_GT(net.m_ReportLoginArgs.back().args->timer, 2147483647.0);
+    ASSERT_FALSE(QueuedSteps(net).empty());
+    EXPECT_EQ(QueuedSteps(net).back(), LoginType::CutBack);
+    // Counted from the zero date, and cut to the largest 32-bit value.
+    EXPECT_EQ(Param(net.m_queues.m_ReportLoginArgs.back().data, "outTime"), "2147483647");
 }
 
 TEST(NetWorkReports, ElevenMinutesAwayQueueOneCloseGameAndSeventyStillOne) {
@@ -215,10 +227,50 @@ TEST(NetWorkQueues, UnconfirmedReportsComeBackInOrderAfterARestart) {
     game.Restart();
     NetWork& net = NetWork::Instance();
     EXPECT_EQ(QueuedSteps(net), (std::vector<LoginType>{LoginType::OpenApp, LoginType::SelectBoy}));
-    ASSERT_EQ(net.m_ReportLevelLog.size(), 1u);
-    EXPECT_EQ(net.m_ReportLevelLog[0].m_LevelArgs->levelid, 3);
-    EXPECT_EQ(net.m_ReportLevelLog[0].m_LevelArgs->high, "12.5");
-    EXPECT_EQ(net.m_ReportGameInfoData.size(), 1u);
+    ASSERT_EQ(net.m_queues.m_ReportLevelLog.size(), 1u);
+    EXPECT_EQ(Param(net.m_queues.m_ReportLevelLog[0].data, "checkpointId"), "3");
+    EXPECT_EQ(Param(net.m_queues.m_ReportLevelLog[0].data, "attr"), "12.5");
+    EXPECT_EQ(net.m_queues.m_ReportGameInfoData.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NetWorkQueues, AQueuedReportKeepsTheIdentityOfItsMomentAcrossALoginAndARestart) {
+    NetConfigFile config;
+    GameApp game;
+    NetWork& net = NetWork::Instance();
+    net.SetUserID("player-A");
+    net.SetUniqueId("uu-A");
+    net.SetDeviceId("dev-A");
+    net.SetAbTest("B");
+    game->Step();
+    auto login = std::make_shared<game::LoginArgs>();
+    login->loginType = LoginType::OpenApp;
+    game::Dispatcher::Instance().Notify("LOGIN", login);
+    game::Dispatcher::Instance().Notify("PlayLevel", std::make_shared<game::LevelArgs>());
+    game::Dispatcher::Instance().Notify("Report");
+    // Another player logs in before anything was confirmed.
+    net.SetUserID("player-B");
+    net.SetAbTest("A");
+    game->Step(6);
+
+    game.Restart();
+    const game::ReportQueues& queues = NetWork::Instance().m_queues;
+    ASSERT_EQ(queues.m_ReportLoginArgs.size(), 1u);
+    const std::string& step = queues.m_ReportLoginArgs[0].data;
+    EXPECT_EQ(Param(step, "userId"), "player-A");
+    EXPECT_EQ(Param(step, "uuid"), "uu-A");
+    EXPECT_EQ(Param(step, "device"), "dev-A");
+    EXPECT_EQ(Param(step, "abTest"), "B");
+    EXPECT_EQ(Param(step, "batch"), "1"); // the first launch of the day, though this is the second
+    ASSERT_EQ(queues.m_ReportLevelLog.size(), 1u);
+    EXPECT_EQ(Param(queues.m_ReportLevelLog[0].data, "userId"), "player-A");
+    EXPECT_EQ(Param(queues.m_ReportLevelLog[0].data, "abTest"), "B");
+    ASSERT_EQ(queues.m_ReportGameInfoData.size(), 1u);
+    EXPECT_EQ(queues.m_ReportGameInfoData[0].data.rfind("userId=player-A&info={\"DeviceID\":", 0), 0u)
+        << queues.m_ReportGameInfoData[0].data;
 }
 
 } // namespace

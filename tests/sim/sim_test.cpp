@@ -4,10 +4,19 @@
 
 #include "app/sim_trace.h"
 
+#include "game/net/secret_mask.h"
+
+#include "engine/backend/headless/headless_app.h"
+#include "engine/base/log.h"
+#include "engine/net/web_request.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
+
+#include <unistd.h>
 
 using simtest::Sim;
 
@@ -87,10 +96,43 @@ TEST(Trace, PayloadsCarryTheirFieldsByName) {
     EXPECT_EQ(start["high"], "");
 }
 
-TEST(Trace, UrlsHideTheSignatureAndTheLoginToken) {
-    EXPECT_EQ(app::SimTrace::MaskUrl("http://h/Api/x?g=1&time=5&data=a&sign=ABCDEF"),
-              "http://h/Api/x?g=1&time=5&data=a&sign=***");
-    EXPECT_EQ(app::SimTrace::MaskUrl("http://h/User/Login?sid=tok123&appid=7"), "http://h/User/Login?sid=***&appid=7");
+TEST(Trace, UrlsAndLogLinesHideTheSignatureAndEveryLoginTokenTheGameSent) {
+    std::ostringstream out;
+    {
+        engine::HeadlessApp app;
+        app::SimTrace trace(out, app.engine());
+        game::SecretMask::Add("Zq7&x9"); // as NetWork does when it sends the login verification
+        const engine::WebRequest request = engine::WebRequest::Get(
+            "http://127.0.0.1:1/User/Login?g=10&time=5&data=sid%3dZq7%26x9%26pf_id%3d2&sign=ABCDEF");
+        for (int i = 0; i < 600 && !request.isDone(); ++i) app.Step();
+        ASSERT_TRUE(request.isDone());
+        engine::Log::Warn("the SDK answered with the token Zq7&x9");
+    }
+    game::SecretMask::Clear();
+    const std::string trace = out.str();
+    EXPECT_EQ(trace.find("Zq7"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("ABCDEF"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("data=sid%3d***%26pf_id%3d2&sign=***"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("the SDK answered with the token ***"), std::string::npos) << trace;
+}
+
+TEST(Options, AConfigurationWithPlainHttpToAnotherHostIsRefusedNamingTheSetting) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("pc-sim-http-" + std::to_string(::getpid()) + ".toml");
+    std::string text = "test = true\n";
+    for (const char* env : {"test", "production"}) {
+        const std::string host = env[0] == 't' ? "http://games.example.com" : "https://games.example.com";
+        text += std::string("[servers.") + env + "]\nurl = \"" + host + "/Api/\"\nurlinfo = \"" + host +
+                "/Api/\"\nurl_Verify_Login = \"" + host + "/User/Login\"\nurl_order = \"" + host +
+                "/Pay/order\"\nurl_Pay = \"" + host + "/sdk/Pay/checkOrder/g/" + (env[0] == 't' ? "2" : "3") +
+                "\"\nkey = \"abcdefghijk!\"\npay_key = \"" + std::string(32, 'K') + "\"\n";
+    }
+    std::ofstream(file) << text;
+    const auto run = Sim({"--config", file.string(), "--seconds", "1"});
+    std::filesystem::remove(file);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("servers.test.url"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("must begin with https://"), std::string::npos) << run.errors;
 }
 
 TEST(Options, LevelHeroGameTimesAndPreferences) {

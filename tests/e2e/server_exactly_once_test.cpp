@@ -94,7 +94,7 @@ TEST_F(ServerExactlyOnce, AGameKilledBeforeItReadTheAnswerDoesNotDoubleTheReport
         level->startTime = 1700000123;
         level->roleId = 2;
         game::Dispatcher::Instance().Notify("PlayLevel", level);
-        for (int frame = 0; frame < 600 && !net.m_ReportLevelLog.empty(); ++frame) {
+        for (int frame = 0; frame < 600 && !net.m_queues.m_ReportLevelLog.empty(); ++frame) {
             app.Step();
             // Frames stop while the server stores the report: its answer is never read.
             for (int wait = 0; wait < 50; ++wait) {
@@ -113,8 +113,8 @@ TEST_F(ServerExactlyOnce, AGameKilledBeforeItReadTheAnswerDoesNotDoubleTheReport
         engine::HeadlessApp app(options);
         game::RegisterGameTypes();
         NetWork& net = NetWork::Instance();
-        ASSERT_EQ(net.m_ReportLevelLog.size(), 1u) << "the killed game's report is still queued";
-        ASSERT_TRUE(e2etest::RunUntil(app, [&] { return net.m_ReportLevelLog.empty(); }));
+        ASSERT_EQ(net.m_queues.m_ReportLevelLog.size(), 1u) << "the killed game's report is still queued";
+        ASSERT_TRUE(e2etest::RunUntil(app, [&] { return net.m_queues.m_ReportLevelLog.empty(); }));
         game::SingletonRegistry::ResetAll();
     }
     const Json stored = Json::parse(m_server->Reports("checkpointLog"));

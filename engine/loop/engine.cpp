@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 
+
 namespace engine {
 
 namespace {
@@ -63,20 +64,15 @@ void RegisterEngineTypes() {
     r.Register<Button>("Button");
     r.Register<Toggle>("Toggle");
 
-    ResourceStore::RegisterLoader<Texture>(
-        ".png", [](const std::filesystem::path& file, const std::string& path) {
-            return std::static_pointer_cast<void>(
-                Texture::FromPng(file, std::filesystem::path(path).filename().string()));
-        });
-    ResourceStore::RegisterLoader<AudioClip>(
-        ".wav", [](const std::filesystem::path& file, const std::string& path) {
-            return std::static_pointer_cast<void>(
-                AudioClip::FromWav(file, std::filesystem::path(path).filename().string()));
-        });
-    ResourceStore::RegisterLoader<Template>(
-        ".json", [](const std::filesystem::path& file, const std::string& path) {
-            return std::static_pointer_cast<void>(Template::FromFile(file, path));
-        });
+    ResourceStore::RegisterLoader<Texture>(".png", [](const std::filesystem::path& file, const std::string& path) {
+        return std::static_pointer_cast<void>(Texture::FromPng(file, std::filesystem::path(path).filename().string()));
+    });
+    ResourceStore::RegisterLoader<AudioClip>(".wav", [](const std::filesystem::path& file, const std::string& path) {
+        return std::static_pointer_cast<void>(AudioClip::FromWav(file, std::filesystem::path(path).filename().string()));
+    });
+    ResourceStore::RegisterLoader<Template>(".json", [](const std::filesystem::path& file, const std::string& path) {
+        return std::static_pointer_cast<void>(Template::FromFile(file, path));
+    });
     ResourceStore::RegisterLoader<AnimatorController>(
         ".json", [](const std::filesystem::path& file, const std::string& path) {
             return std::static_pointer_cast<void>(AnimatorController::FromFile(file, path));
@@ -106,9 +102,7 @@ Engine& Engine::Current() {
     if (!g_current) throw EngineError("no engine is running");
     return *g_current;
 }
-Engine* Engine::CurrentOrNull() {
-    return g_current;
-}
+Engine* Engine::CurrentOrNull() { return g_current; }
 
 void Engine::NotifySoundPlayed(const AudioClip& clip, bool music) {
     for (auto& listener : onSoundPlayed) listener(clip, music);
@@ -121,21 +115,21 @@ void Engine::DeliverFocusChanges() {
 
 // One frame. The order is part of the game's behaviour: do not reorder casually.
 void Engine::Frame(double dt) {
-    m_clock.Advance(dt); // 0. scaled and unscaled clocks
+    m_clock.Advance(dt);                // 0. scaled and unscaled clocks
     m_input.BeginFrame();
-    m_backend.PollInput(m_input); // 1. presses, back key, focus
+    m_backend.PollInput(m_input);       // 1. presses, back key, focus
     DeliverFocusChanges();
-    m_scenes.ApplyPendingLoad(); // 2. Awake / OnEnable of the new scene
-    m_world.StartPending();      // 3. Start before the first Update
-    m_physics.Step();            // 4. OnTriggerEnter2D on both sides
-    m_world.Update();            // 5.
+    m_scenes.ApplyPendingLoad();        // 2. Awake / OnEnable of the new scene
+    m_world.StartPending();             // 3. Start before the first Update
+    m_physics.Step();                   // 4. OnTriggerEnter2D on both sides
+    m_world.Update();                   // 5.
     for (auto& hook : beforeRoutines) hook();
-    m_platformMessages.Deliver(); //    SDK answers, in arrival order
-    m_routines.Resume();          // 6. waits that are over
-    m_tweens.Advance(m_clock);    // 7.
-    m_world.LateUpdate();         // 8. then drawing
+    m_platformMessages.Deliver();       //    SDK answers, in arrival order
+    m_routines.Resume();                // 6. waits that are over
+    m_tweens.Advance(m_clock);          // 7.
+    m_world.LateUpdate();               // 8. then drawing
     m_backend.Render(*this);
-    m_world.FlushDestroyed(); // 9. last: objects live until the frame ends
+    m_world.FlushDestroyed();           // 9. last: objects live until the frame ends
 }
 
 } // namespace engine

@@ -83,6 +83,7 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_option("--data-dir", o.dataDir,
                    "preferences folder (default: $XDG_DATA_HOME/pillarclimb; a fresh one for screenshots)");
     cli.add_option("--assets", o.assetsDir, "built assets folder");
+    AddSdkOptions(cli, o.sdk);
 }
 
 namespace {
@@ -169,9 +170,11 @@ std::vector<double> ParseTaps(const std::string& text) {
 int RunDesktop(const DesktopOptions& o) {
     const bool shot = !o.screenshot.empty();
     std::vector<double> taps;
+    std::optional<game::StandInScript> sdkScript;
     try {
         taps = ParseTaps(o.taps);
-    } catch (const std::invalid_argument& e) {
+        sdkScript = ReadSdkScript(o.sdk);
+    } catch (const std::exception& e) {
         std::cerr << "pillarclimb: " << e.what() << "\n";
         return 2;
     }
@@ -203,6 +206,7 @@ int RunDesktop(const DesktopOptions& o) {
         {
             engine::Sdl2App app(a);
             Wire(app.engine(), o);
+            if (sdkScript) StartStandInSdk(std::move(*sdkScript));
             app.engine().scenes().RequestLoad(o.scene);
             const engine::Vector2 centre{app.backend().screenWidth() * 0.5f,
                                          app.backend().screenHeight() * 0.5f};

@@ -55,6 +55,7 @@ void AddSimOptions(CLI::App& sub, SimOptions& o) {
     sub.add_flag("--bot", o.bot, "let the playing bot play");
     sub.add_option("--trace", o.trace, "write the JSON-lines trace to FILE, or - for standard output");
     sub.add_option("--config", o.config, "pillarclimb.toml with the server URLs and keys");
+    AddSdkOptions(sub, o.sdk);
 }
 
 namespace {
@@ -186,6 +187,12 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         }
     }
     SimInput input = ReadInput(o);
+    std::optional<game::StandInScript> sdkScript;
+    try {
+        sdkScript = ReadSdkScript(o.sdk);
+    } catch (const std::exception& e) {
+        throw BadOption(e.what());
+    }
 
     std::ofstream traceFile;
     std::ostream* traceOut = nullptr;
@@ -210,6 +217,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         app.backend().SetReachability(*o.reachable ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                    : engine::NetworkReachability::NotReachable);
     input.Schedule(app);
+    if (sdkScript) StartStandInSdk(std::move(*sdkScript));
 
     int wins = 0, deaths = 0;
     double resultAt = -1;

@@ -1,6 +1,8 @@
 #pragma once
 // `pillarclimb sim`: runs the real game headless and reports exactly what it did (docs/sim.md).
 
+#include "app/sdk_launch.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -34,6 +36,7 @@ struct SimOptions {
     std::string trace;
     /// pillarclimb.toml with the server URLs and keys (default: the game's configuration file).
     std::string config;
+    SdkOptions sdk;
 };
 
 /// Adds `--config FILE` to `app`: the configuration file of the servers, checked when given.

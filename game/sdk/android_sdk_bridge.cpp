@@ -65,6 +65,7 @@ SdkChannel& AndroidSDKBridge::Channel() {
 }
 
 void AndroidSDKBridge::Reset() {
+    s_tracked = true; // emptying the slots below must not ask for another reset
     for (auto* slot : {&onSdkReadyDelegate, &subsOrderUpdatedDelegate}) slot->Clear();
     for (auto* slot : {&initResultDelegate, &logoutResultDelegate, &fbShareResultDelegate,
                        &kkShareResultDelegate, &exitResultDelegate})

@@ -37,13 +37,18 @@ public class StandInActivity implements PlatformSdk {
     private final Map<String, String> results = new ConcurrentHashMap<>();
     private final Map<String, Boolean> nulls = new ConcurrentHashMap<>();
     private final Map<String, Boolean> throwing = new ConcurrentHashMap<>();
-    private final List<Thread> threads = Collections.synchronizedList(new ArrayList<>());
+    private static final List<Thread> threads = Collections.synchronizedList(new ArrayList<>());
 
     // --- what the tests set ---
 
     /** When `method` is called, sends `answer` with `arg` before the call returns. */
     public void answerInside(String method, String answer, String arg) {
         inside.computeIfAbsent(method, k -> new ArrayList<>()).add(new Answer(answer, arg, 0));
+    }
+
+    /** When `method` is called, sends `answer` with the sample text before the call returns. */
+    public void answerSampleInside(String method, String answer) {
+        answerInside(method, answer, SAMPLE);
     }
 
     /**
@@ -92,8 +97,8 @@ public class StandInActivity implements PlatformSdk {
         return SAMPLE.equals(lastArguments.get(method));
     }
 
-    /** Waits until every answer thread has sent its answers. */
-    public void awaitAnswers() throws InterruptedException {
+    /** Waits until the answer threads of every stand-in have sent their answers. */
+    public static void awaitAllAnswers() throws InterruptedException {
         List<Thread> running;
         synchronized (threads) {
             running = new ArrayList<>(threads);

@@ -74,6 +74,9 @@ TEST_F(Command, BadOptionsAreRefusedWithAMessage) {
         {"--at 3", "screenshot"},
         {"--hero 3", "hero"},
         {"--bot", "screenshot"},
+        {"--sdk phone", "--sdk"},
+        {"--sdk-script standin.json", "add --sdk standin"},
+        {"--sdk standin --sdk-script /nonexistent/standin.json", "/nonexistent/standin.json: cannot be read"},
     };
     for (const Case& c : cases) {
         const Outcome run = Pillarclimb(c.args);
@@ -86,11 +89,18 @@ TEST_F(Command, BadOptionsAreRefusedWithAMessage) {
     EXPECT_NE(missing.output.find("NoSuchScene"), std::string::npos) << missing.output;
 }
 
+TEST_F(Command, TheStandInSdkStartsWithTheGame) {
+    const auto file = dir / "sdk.png";
+    const Outcome run = Pillarclimb("--screenshot " + file.string() + " --at 0.5 --sdk standin");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("platform SDK stand-in: ready"), std::string::npos) << run.output;
+}
+
 TEST_F(Command, HelpListsTheOptions) {
     const Outcome run = Pillarclimb("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char* option :
-         {"--screenshot", "--at", "--level", "--hero", "--scene", "--width", "--height", "--taps", "sim"})
+    for (const char* option : {"--screenshot", "--at", "--level", "--hero", "--scene", "--width", "--height",
+                               "--taps", "--sdk", "sim"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

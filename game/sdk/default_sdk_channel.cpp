@@ -1,8 +1,8 @@
 #include "game/sdk/default_sdk_channel.h"
 
 #if defined(__ANDROID__)
-#include "game/sdk/jni_channel.h"
-#include "game/sdk/sdl_jni_host.h"
+#include "game/sdk/jni/jni_channel.h"
+#include "game/sdk/jni/sdl_jni_host.h"
 #else
 #include "game/sdk/none_channel.h"
 #endif

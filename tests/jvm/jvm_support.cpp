@@ -1,8 +1,8 @@
 #include "tests/jvm/jvm_support.h"
 
 #include "game/sdk/android_sdk_bridge.h"
-#include "game/sdk/jni_channel.h"
-#include "game/sdk/jni_strings.h"
+#include "game/sdk/jni/jni_channel.h"
+#include "game/sdk/jni/jni_strings.h"
 #include "game/sdk/sdk_bridge.h"
 
 #include "engine/object/game_object.h"

@@ -17,6 +17,6 @@ public final class SdkMessages {
         nativeSendMessage(BRIDGE, method, arg);
     }
 
-    /** Implemented by the game's native library (game/sdk/sdk_messages_native.cpp). */
+    /** Implemented by the game's native library (game/sdk/jni/sdk_messages_native.cpp). */
     public static native void nativeSendMessage(String object, String method, String arg);
 }

@@ -1,4 +1,4 @@
-#include "game/sdk/sdl_jni_host.h"
+#include "game/sdk/jni/sdl_jni_host.h"
 
 #if defined(__ANDROID__)
 #include <SDL_system.h>

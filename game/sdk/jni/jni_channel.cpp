@@ -1,7 +1,7 @@
-#include "game/sdk/jni_channel.h"
+#include "game/sdk/jni/jni_channel.h"
 
-#include "game/sdk/jni_strings.h"
-#include "game/sdk/sdk_messages_native.h"
+#include "game/sdk/jni/jni_strings.h"
+#include "game/sdk/jni/sdk_messages_native.h"
 
 #include "engine/base/log.h"
 

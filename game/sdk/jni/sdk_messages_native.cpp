@@ -1,6 +1,6 @@
-#include "game/sdk/sdk_messages_native.h"
+#include "game/sdk/jni/sdk_messages_native.h"
 
-#include "game/sdk/jni_strings.h"
+#include "game/sdk/jni/jni_strings.h"
 
 #include "engine/base/log.h"
 #include "engine/platform/platform_messages.h"

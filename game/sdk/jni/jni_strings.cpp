@@ -1,4 +1,4 @@
-#include "game/sdk/jni_strings.h"
+#include "game/sdk/jni/jni_strings.h"
 
 #include "game/sdk/utf16.h"
 

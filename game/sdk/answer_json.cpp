@@ -31,14 +31,15 @@ std::optional<int> Integer(const engine::Json& object, const char* key) {
     const auto it = object.find(key);
     if (it == object.end()) return std::nullopt;
     constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    // Unsigned first: nlohmann counts an unsigned number as an integer too.
+    if (it->is_number_unsigned()) {
+        const auto v = it->get<uint64_t>();
+        return v > static_cast<uint64_t>(kMax) ? std::nullopt : std::optional<int>(static_cast<int>(v));
+    }
     if (it->is_number_integer()) {
         const auto v = it->get<int64_t>();
         if (v < kMin || v > kMax) return std::nullopt;
         return static_cast<int>(v);
-    }
-    if (it->is_number_unsigned()) {
-        const auto v = it->get<uint64_t>();
-        return v > static_cast<uint64_t>(kMax) ? std::nullopt : std::optional<int>(static_cast<int>(v));
     }
     if (it->is_number_float()) {
         const double v = it->get<double>();

@@ -129,6 +129,8 @@ const AnswerCase kAnswers[] = {
     {"AdCallBack", R"({"adType":1,"placementName":"p","rewarded":1})", "video(p, 2, false)"},
     {"AdCallBack", R"({"adType":1,"placementName":"p","callbackType":"three","rewarded":1})", "video(p, 2, false)"},
     {"AdCallBack", R"({"adType":1,"placementName":"p","callbackType":3.5,"rewarded":1})", "video(p, 2, false)"},
+    {"AdCallBack", R"({"adType":1,"placementName":"p","callbackType":18446744073709551615,"rewarded":1})", "video(p, 2, false)"},
+    {"AdCallBack", R"({"adType":1,"placementName":"p","callbackType":-4294967293,"rewarded":1})", "video(p, 2, false)"},
     {"AdCallBack", R"({"adType":2,"placementName":"interstitial_show","callbackType":3})", "interstitial(interstitial_show, 3)"},
     {"AdCallBack", R"({"adType":2,"placementName":"p"})", "interstitial(p, 2)"},
     {"AdCallBack", R"({"adType":3,"placementName":"banner","callbackType":1})", "banner(banner, 1)"},

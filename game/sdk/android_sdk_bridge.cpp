@@ -66,17 +66,20 @@ SdkChannel& AndroidSDKBridge::Channel() {
 
 void AndroidSDKBridge::Reset() {
     s_tracked = true; // emptying the slots below must not ask for another reset
-    for (auto* slot : {&onSdkReadyDelegate, &subsOrderUpdatedDelegate}) slot->Clear();
-    for (auto* slot : {&initResultDelegate, &logoutResultDelegate, &fbShareResultDelegate,
-                       &kkShareResultDelegate, &exitResultDelegate})
-        slot->Clear();
+    onSdkReadyDelegate.Clear();
+    initResultDelegate.Clear();
+    logoutResultDelegate.Clear();
+    fbShareResultDelegate.Clear();
+    kkShareResultDelegate.Clear();
     payResultDelegate.Clear();
     queryResultDelegate.Clear();
+    exitResultDelegate.Clear();
     loginResultDelegate.Clear();
     rewardeVideoAdCallbackDelegate.Clear();
     interstitalAdCallbackDelegate.Clear();
     bannerAdCallbackDelegate.Clear();
     offerwallAdCallbackDelegate.Clear();
+    subsOrderUpdatedDelegate.Clear();
     tempInitStatus = kInitIdle;
     isEnableLog = false;
     loginUserId.clear();

@@ -103,6 +103,7 @@ void AddDesktopOptions(CLI::App& cli, DesktopOptions& o) {
     cli.add_option("--data-dir", o.dataDir,
                    "preferences folder (default: $XDG_DATA_HOME/pillarclimb; a fresh one for screenshots)");
     cli.add_option("--assets", o.assetsDir, "built assets folder");
+    AddSdkOptions(cli, o.sdk);
 }
 
 namespace {
@@ -202,14 +203,19 @@ int RunDesktop(const DesktopOptions& o) {
     const bool shot = !o.screenshot.empty();
     std::vector<double> taps;
     SimInput input;
+    std::optional<game::StandInScript> sdkScript;
     try {
         taps = ParseTapTimes(o.taps);
         if (!o.inputFile.empty()) input.AddFile(o.inputFile);
         if (shot) CheckScreenshotFile(o.screenshot);
+        sdkScript = ReadSdkScript(o.sdk);
     } catch (const OptionError& e) {
         std::cerr << "pillarclimb: " << e.what() << "\n";
         return 2;
     } catch (const SimInputError& e) {
+        std::cerr << "pillarclimb: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) { // the SDK options and script
         std::cerr << "pillarclimb: " << e.what() << "\n";
         return 2;
     }
@@ -244,6 +250,7 @@ int RunDesktop(const DesktopOptions& o) {
             if (!shot) ShowSceneLoadErrors(app.engine());
             try {
                 PrepareGame(app.engine(), o);
+                if (sdkScript) StartStandInSdk(std::move(*sdkScript));
                 app.engine().scenes().RequestLoad(o.scene);
             } catch (const game::DataTableError& e) {
                 if (shot) throw;

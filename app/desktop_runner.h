@@ -2,6 +2,8 @@
 // `pillarclimb` without a subcommand: the desktop game in a window, or, with --screenshot, one
 // picture of a scene drawn offscreen (no display needed).
 
+#include "app/sdk_launch.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -44,6 +46,7 @@ struct DesktopOptions {
     bool overlay = false;
     std::string dataDir;
     std::string assetsDir;
+    SdkOptions sdk;
 };
 
 /// What the command line asks of the game beyond the scene.

@@ -63,6 +63,7 @@ void AddSimOptions(CLI::App& sub, SimOptions& o) {
         ->check(CLI::NonNegativeNumber)
         ->needs(trace);
     sub.add_option("--config", o.config, "pillarclimb.toml with the server URLs and keys");
+    AddSdkOptions(sub, o.sdk);
 }
 
 namespace {
@@ -171,6 +172,12 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         }
     }
     SimInput input = ReadInput(o);
+    std::optional<game::StandInScript> sdkScript;
+    try {
+        sdkScript = ReadSdkScript(o.sdk);
+    } catch (const std::exception& e) {
+        throw BadOption(e.what());
+    }
 
     std::ofstream traceFile;
     std::ostream* traceOut = nullptr;
@@ -201,6 +208,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         app.backend().SetReachability(*o.reachable ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                    : engine::NetworkReachability::NotReachable);
     input.Schedule(app);
+    if (sdkScript) StartStandInSdk(std::move(*sdkScript));
 
     int wins = 0, deaths = 0;
     // Removed however the run ends: a monitor left behind would write into this finished call.

@@ -1,6 +1,8 @@
 #pragma once
 // `pillarclimb sim`: runs the real game headless and reports exactly what it did (docs/sim.md).
 
+#include "app/sdk_launch.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -36,6 +38,7 @@ struct SimOptions {
     std::vector<double> uiAt;
     /// pillarclimb.toml with the server URLs and keys (default: the game's configuration file).
     std::string config;
+    SdkOptions sdk;
 };
 
 /// Adds `--config FILE` to `app`: the configuration file of the servers, checked when given.

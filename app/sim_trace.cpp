@@ -31,6 +31,8 @@ SimTrace::SimTrace(std::ostream& out, engine::Engine& engine) : m_out(out), m_en
     web.onFinished.push_back([this](const engine::WebRequest& r) {
         Line("request", engine::Json{{"method", r.method()}, {"url", MaskUrl(r.url())}, {"status", r.responseCode()}});
     });
+    m_sdk = std::make_unique<SdkTraceLines>(
+        [this](const char* key, engine::Json value, engine::Json extra) { Line(key, std::move(value), std::move(extra)); });
 }
 
 SimTrace::~SimTrace() {

@@ -7,10 +7,15 @@
 //   {"frame":0,"t":0.0,"scene":"GameScene"}
 //   {"frame":300,"t":5.0,"request":{"method":"GET","url":"…&sign=***","status":200}}
 //   {"frame":12,"t":0.2,"log":"hero: 1"}
+//   {"frame":0,"t":0.0,"sdk":"isEnableLog","args":[],"result":false}
+//   {"frame":12,"t":0.2,"sdkAnswer":"SdkLife","arg":"onSdkReady"}
 //   {"final":{…}}
+
+#include "app/sdk_trace_lines.h"
 
 #include "engine/base/json.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -22,7 +27,8 @@ namespace app {
 
 class SimTrace {
 public:
-    /// Starts recording the engine's bus events, sounds, scene loads, requests and log lines.
+    /// Starts recording the engine's bus events, sounds, scene loads, requests, log lines and SDK
+    /// traffic.
     SimTrace(std::ostream& out, engine::Engine& engine);
     ~SimTrace();
     SimTrace(const SimTrace&) = delete;
@@ -43,6 +49,7 @@ private:
     size_t m_soundHook = 0;
     size_t m_sceneHook = 0;
     size_t m_requestHook = 0;
+    std::unique_ptr<SdkTraceLines> m_sdk;
 };
 
 } // namespace app

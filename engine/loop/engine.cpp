@@ -84,7 +84,7 @@ Engine::Engine(EngineOptions options, Backend& backend)
     : m_options(Prepare(options)), m_backend(backend), m_random(options.seed), m_routines(m_clock),
       m_world(m_clock, m_routines), m_resources(options.assetsDir), m_prefs(options.dataDir / "prefs.db"),
       m_physics(m_world, ReadLayers(options.assetsDir)), m_scenes(m_world, options.assetsDir / "Scenes"),
-      m_device(m_prefs, backend) {
+      m_device(m_prefs, backend), m_platformMessages(m_world, m_clock) {
     g_current = this;
     m_routines.MakeCurrent();
     m_world.MakeCurrent();
@@ -125,6 +125,7 @@ void Engine::Frame(double dt) {
     m_physics.Step();                   // 4. OnTriggerEnter2D on both sides
     m_world.Update();                   // 5.
     for (auto& hook : beforeRoutines) hook();
+    m_platformMessages.Deliver();       //    SDK answers, in arrival order
     m_routines.Resume();                // 6. waits that are over
     m_tweens.Advance(m_clock);          // 7.
     m_world.LateUpdate();               // 8. then drawing

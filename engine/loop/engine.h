@@ -11,6 +11,7 @@
 #include "engine/object/scene_manager.h"
 #include "engine/object/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/platform_delivery.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_list.h"
 #include "engine/res/resources.h"
@@ -63,12 +64,14 @@ public:
     SceneLoader& scenes() { return m_scenes; }
     RenderList& renderList() { return m_renderList; }
     DeviceInfo& device() { return m_device; }
+    PlatformDelivery& platformMessages() { return m_platformMessages; }
     AudioDevice& audio() const { return m_backend.audio(); }
 
     /// Every sound started, with whether it is looping music.
     std::vector<std::function<void(const AudioClip&, bool music)>> onSoundPlayed;
     void NotifySoundPlayed(const AudioClip& clip, bool music);
-    /// Run once a frame just before routines resume (for work polled per frame, such as transfers).
+    /// Run once a frame just before routines resume (for work polled per frame, such as transfers),
+    /// and before the platform messages of the frame are delivered.
     std::vector<std::function<void()>> beforeRoutines;
 
     /// A subsystem that lives as long as this engine, made on first use from `Engine&` (for
@@ -103,6 +106,7 @@ private:
     TweenManager m_tweens;
     SceneLoader m_scenes;
     DeviceInfo m_device;
+    PlatformDelivery m_platformMessages;
     struct ServiceSlot {
         const std::type_info* type;
         std::shared_ptr<void> ptr;

@@ -57,6 +57,12 @@ public:
     /// Another body's collider began to overlap a collider of this object.
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    /// A message from the platform side (an SDK answer) for this component's object, on the main
+    /// thread before routines resume (engine/platform/platform_delivery.h). Returns whether this
+    /// component takes `method`.
+    virtual bool OnPlatformMessage(const std::string& /*method*/, const std::string& /*argument*/) {
+        return false;
+    }
 
 private:
     friend class World;

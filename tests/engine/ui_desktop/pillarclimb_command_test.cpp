@@ -89,6 +89,9 @@ TEST_F(Command, BadOptionsAreRefusedWithAMessage) {
         {"--screenshot x.png --set m_LifeNum=3", "int: or str:"},
         {"--screenshot x.png --reachable 2", "--reachable"},
         {"--screenshot x.png --input /nonexistent/in.json", "cannot read"},
+        {"--sdk phone", "--sdk"},
+        {"--sdk-script standin.json", "add --sdk standin"},
+        {"--sdk standin --sdk-script /nonexistent/standin.json", "/nonexistent/standin.json: cannot be read"},
     };
     for (const Case& c : cases) {
         const Outcome run = Pillarclimb(c.args);
@@ -160,11 +163,19 @@ TEST_F(Command, ScreenshotsPresetTheGameAndPressItsButtons) {
     EXPECT_LT(veiled.r, 150);
 }
 
+TEST_F(Command, TheStandInSdkStartsWithTheGame) {
+    const auto file = dir / "sdk.png";
+    const Outcome run = Pillarclimb("--screenshot " + file.string() + " --at 0.5 --sdk standin");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("platform SDK stand-in: ready"), std::string::npos) << run.output;
+}
+
 TEST_F(Command, HelpListsTheOptions) {
     const Outcome run = Pillarclimb("--help");
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--screenshot", "--at", "--level", "--hero", "--scene", "--width", "--height",
-                               "--taps", "--input", "--set", "--game-times", "--reachable", "sim"})
+                               "--taps", "--input", "--set", "--game-times", "--reachable", "--sdk",
+                               "sim"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

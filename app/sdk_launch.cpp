@@ -1,0 +1,53 @@
+#include "app/sdk_launch.h"
+
+#include "game/sdk/sdk_bridge.h"
+#include "game/sdk/sdk_settings.h"
+#include "game/sdk/standin_channel.h"
+
+#include "engine/base/log.h"
+#include "engine/object/game_object.h"
+
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+// Starts the bridge as the SDK manager does, for runs without the manager: once the bridge has
+// taken its name, in the same frame.
+class StandInStart final : public engine::Component {
+public:
+    void Start() override {
+        game::SDKBridge::InitBridge([] { engine::Log::Info("platform SDK stand-in: ready"); });
+    }
+};
+
+} // namespace
+
+void AddSdkOptions(CLI::App& cli, SdkOptions& o) {
+    cli.add_option("--sdk", o.mode, "platform SDK: absent (none), or standin (the scripted stand-in)")
+        ->check(CLI::IsMember({"absent", "standin"}))
+        ->capture_default_str();
+    cli.add_option("--sdk-script", o.script, "the stand-in SDK's script (docs/sdk.md)")->type_name("FILE");
+}
+
+std::optional<game::StandInScript> ReadSdkScript(const SdkOptions& o) {
+    if (o.mode != "standin") {
+        if (!o.script.empty())
+            throw std::invalid_argument("--sdk-script is the stand-in's script: add --sdk standin");
+        return std::nullopt;
+    }
+    if (!o.script.empty()) return game::StandInScript::Load(o.script);
+    if (const auto setting = game::StandInScriptSetting()) return game::StandInScript::Load(*setting);
+    return game::StandInScript{};
+}
+
+void StartStandInSdk(game::StandInScript script) {
+    game::AndroidSDKBridge::UseChannel(std::make_unique<game::StandInChannel>(std::move(script)));
+    engine::GameObject* bridge = engine::GameObject::Create("SDKBridge");
+    engine::GameObject::DontDestroyOnLoad(bridge);
+    bridge->AddComponent<game::SDKBridge>();
+    bridge->AddComponent<StandInStart>();
+}
+
+} // namespace app

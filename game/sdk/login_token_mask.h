@@ -1,0 +1,25 @@
+#pragma once
+// Keeps the SDK login token out of every log line and trace. A login answer's "token" member is
+// masked wherever it stands, and every token the bridge has received is masked wherever it turns
+// up later (a log line that quotes it).
+//
+//     LoginTokenMask::Apply(R"({"statusCode":"0","token":"abc123"})")  // {"statusCode":"0","token":"***"}
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class LoginTokenMask {
+public:
+    static constexpr std::string_view kMask = "***";
+
+    /// `text` with every "token" member's value and every remembered token replaced by ***.
+    static std::string Apply(std::string_view text);
+    /// Masks `token` from now on (tokens shorter than four characters are masked as members only).
+    static void Remember(const std::string& token);
+    /// Forgets the remembered tokens (a new run).
+    static void Forget();
+};
+
+} // namespace game

@@ -26,7 +26,8 @@ std::unique_ptr<engine::HeadlessApp> Game(int level) {
     engine::HeadlessOptions o;
     o.assetsDir = engine::HeadlessApp::DefaultAssetsDir();
     auto app = std::make_unique<engine::HeadlessApp>(o);
-    for (int id = 1; id <= level; ++id) engine::Prefs::SetString("LEVEL_m_Locked" + std::to_string(id), "false");
+    for (int id = 1; id <= level; ++id)
+        engine::Prefs::SetString("LEVEL_m_Locked" + std::to_string(id), "false");
     game::LevelModel::Instance();
     game::PlayerModel::Instance().SetLifeNum(1'000'000);
     return app;

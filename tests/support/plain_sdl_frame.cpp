@@ -247,7 +247,7 @@ void FastDrawer::Prepare(const Picture& picture, int width, int height) {
             return x0 >= p.x && y0 >= p.y && x1 <= p.x + p.w && y1 <= p.y + p.h;
         });
         if (hidden) continue;
-        m_copies.push_back({texture, &*q});
+        m_copies.push_back({texture, *q});
         if (!texture.opaque || q->color.a != 255 || q->angle != 0 || q->flip != SDL_FLIP_NONE) continue;
         int px0, px1, py0, py1;
         surely(q->dst.x, q->dst.w, px0, px1);
@@ -276,7 +276,7 @@ void FastDrawer::Draw() {
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     for (const Copy& copy : m_copies) {
-        const Quad& q = *copy.quad;
+        const Quad& q = copy.quad;
         if (!copy.texture.texture) {
             SDL_SetRenderDrawColor(m_renderer, q.color.r, q.color.g, q.color.b, q.color.a);
             SDL_RenderFillRectF(m_renderer, &q.dst);

@@ -83,7 +83,7 @@ private:
     };
     struct Copy {
         Loaded texture;
-        const Quad* quad;
+        Quad quad;
     };
     Loaded TextureOf(const std::filesystem::path& file);
 

@@ -58,7 +58,11 @@ public:
     template <class T> void Register(std::string name) {
         ComponentType type;
         type.name = name;
-        type.create = [] { return std::make_unique<T>(); };
+        type.create = [] {
+            auto component = std::make_unique<T>();
+            component->template NoteOwnHooks<T>();
+            return component;
+        };
         FieldList fields(type);
         if constexpr (requires(FieldList& f) { T::Fields(f); }) T::Fields(fields);
         m_types[std::move(name)] = std::move(type);

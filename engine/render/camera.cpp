@@ -10,14 +10,19 @@ void Camera::Fields(FieldList& f) {
     f.Add("orthographicSize", &Camera::orthographicSize).Add("backgroundColor", &Camera::backgroundColor);
 }
 
-void Camera::OnEnable() { RenderList::Add(Engine::Current().renderList().cameras, this); }
-void Camera::OnDisable() { RenderList::Remove(Engine::Current().renderList().cameras, this); }
+void Camera::OnEnable() { RenderList::Add(Engine::Current().renderList().cameras, this, m_renderSlot); }
+void Camera::OnDisable() { RenderList::Remove(Engine::Current().renderList().cameras, m_renderSlot); }
 
 Camera* Camera::main() {
-    const auto& cameras = Engine::Current().renderList().cameras;
-    for (Camera* c : cameras)
+    const SlotList<Camera>& cameras = Engine::Current().renderList().cameras;
+    Camera* first = nullptr;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        Camera* c = cameras[i];
+        if (!c) continue;
         if (c->gameObject()->CompareTag("MainCamera")) return c;
-    return cameras.empty() ? nullptr : cameras.front();
+        if (!first) first = c;
+    }
+    return first;
 }
 
 float Camera::halfWidth() const {

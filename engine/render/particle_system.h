@@ -50,6 +50,7 @@ public:
 
 private:
     std::vector<Particle> m_particles;
+    uint32_t m_renderSlot = SlotList<Component>::kNone; // place in the RenderList
 };
 
 } // namespace engine

@@ -131,10 +131,11 @@ void Sdl2Renderer::PlanWorld(Engine& engine, int width, int height) {
     const Camera* camera = Camera::main();
     const RenderList& list = engine.renderList();
     m_worldItems.clear();
-    for (const SpriteRenderer* s : list.sprites)
-        m_worldItems.push_back({s->sortingOrder, s->serial(), s, nullptr});
-    for (const ParticleSystem* p : list.particles)
-        if (p->isPlaying()) m_worldItems.push_back({p->sortingOrder, p->serial(), nullptr, p});
+    for (size_t i = 0; i < list.sprites.size(); ++i)
+        if (const SpriteRenderer* s = list.sprites[i]) m_worldItems.push_back({s->sortingOrder, s->serial(), s, nullptr});
+    for (size_t i = 0; i < list.particles.size(); ++i)
+        if (const ParticleSystem* p = list.particles[i]; p && p->isPlaying())
+            m_worldItems.push_back({p->sortingOrder, p->serial(), nullptr, p});
     std::sort(m_worldItems.begin(), m_worldItems.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.serial < b.serial;
     });

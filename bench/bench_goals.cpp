@@ -85,12 +85,17 @@ int Main(int argc, char** argv, std::span<const Goal> goals) {
     for (const Goal& goal : goals) {
         const Measured* m = reporter.Find(goal.measured);
         const Measured* base = goal.against.empty() ? nullptr : reporter.Find(goal.against);
-        const bool ran = m && (goal.against.empty() || base);
+        const Measured* plainLarge = goal.plainLarge.empty() ? nullptr : reporter.Find(goal.plainLarge);
+        const Measured* plainSmall = goal.plainSmall.empty() ? nullptr : reporter.Find(goal.plainSmall);
+        const bool ran =
+            m && (goal.against.empty() || base) && (goal.plainLarge.empty() || (plainLarge && plainSmall));
         if (!ran && filtered) continue; // not chosen this time
         const std::string limit =
             std::string(goal.atMost ? "≤ " : "≥ ") +
             (goal.figure == Goal::Figure::Time ? Duration(goal.limit) : Number(goal.limit, " ×"));
-        if (!ran || m->failed || (base && base->failed)) {
+        const bool failed = m && (m->failed || (base && base->failed) || (plainLarge && plainLarge->failed) ||
+                                  (plainSmall && plainSmall->failed));
+        if (!ran || failed) {
             ++missed;
             std::printf("goal\tFAILED\t%s\tdid not run\t\t\t%s\n", goal.what.c_str(), limit.c_str());
             continue;
@@ -107,6 +112,16 @@ int Main(int argc, char** argv, std::span<const Goal> goals) {
             ours = Duration(m->seconds);
             baseline = Duration(base->seconds);
             break;
+        case Goal::Figure::Growth: {
+            const double ourGrowth = m->seconds / base->seconds,
+                         plainGrowth = plainLarge->seconds / plainSmall->seconds;
+            figure = plainGrowth > 0 ? ourGrowth / plainGrowth : 0;
+            ours =
+                Duration(base->seconds) + " → " + Duration(m->seconds) + " (" + Number(ourGrowth, " ×") + ")";
+            baseline = Duration(plainSmall->seconds) + " → " + Duration(plainLarge->seconds) + " (" +
+                       Number(plainGrowth, " ×") + ")";
+            break;
+        }
         case Goal::Figure::RateRatio:
             figure = base->rate > 0 ? m->rate / base->rate : 0;
             ours = Rate(m->rate);

@@ -19,9 +19,10 @@ namespace bench {
 
 struct Goal {
     enum class Figure {
-        Time,     ///< seconds an iteration (real time)
-        Ratio,    ///< seconds an iteration of `measured` / of `against`
-        RateRatio ///< items a second of `measured` / of `against`
+        Time,      ///< seconds an iteration (real time)
+        Ratio,     ///< seconds an iteration of `measured` / of `against`
+        RateRatio, ///< items a second of `measured` / of `against`
+        Growth     ///< time of `measured` / of `against`, over the same for `plainLarge` / `plainSmall`
     };
 
     std::string what;
@@ -30,15 +31,34 @@ struct Goal {
     std::string against;  ///< the baseline's name (ratios)
     double limit = 0;
     bool atMost = true;
+    std::string plainLarge, plainSmall;
 
     static Goal Time(std::string what, std::string measured) {
-        return {std::move(what), Figure::Time, std::move(measured), {}, 0, true};
+        return Make(std::move(what), Figure::Time, std::move(measured), {});
     }
     static Goal Ratio(std::string what, std::string measured, std::string against) {
-        return {std::move(what), Figure::Ratio, std::move(measured), std::move(against), 0, true};
+        return Make(std::move(what), Figure::Ratio, std::move(measured), std::move(against));
     }
     static Goal RateRatio(std::string what, std::string measured, std::string against) {
-        return {std::move(what), Figure::RateRatio, std::move(measured), std::move(against), 0, true};
+        return Make(std::move(what), Figure::RateRatio, std::move(measured), std::move(against));
+    }
+    /// How much more a large case costs than a small one, against how much more it costs a plain
+    /// program doing the same amount of work that is linear by construction (the same memory, the
+    /// same caches): 1 is linear.
+    static Goal Growth(std::string what, std::string large, std::string small, std::string plainLarge,
+                       std::string plainSmall) {
+        Goal g = Make(std::move(what), Figure::Growth, std::move(large), std::move(small));
+        g.plainLarge = std::move(plainLarge);
+        g.plainSmall = std::move(plainSmall);
+        return g;
+    }
+    static Goal Make(std::string what, Figure figure, std::string measured, std::string against) {
+        Goal g;
+        g.what = std::move(what);
+        g.figure = figure;
+        g.measured = std::move(measured);
+        g.against = std::move(against);
+        return g;
     }
     Goal AtMost(double value) const {
         Goal g = *this;

@@ -103,7 +103,9 @@ template <class T> CompRef<T>::CompRef(const T* comp) {
 #include "engine/object/game_object.h"
 
 namespace engine {
-template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_gameObject->GetComponentInChildren<T>(includeInactive);
 }

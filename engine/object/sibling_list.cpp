@@ -30,7 +30,8 @@ void SiblingList::Insert(Transform* t, size_t index) {
 
 size_t SiblingList::IndexOf(const Transform* t) const {
     items();
-    return t->m_siblingSlot < m_items.size() && m_items[t->m_siblingSlot] == t ? t->m_siblingSlot : m_items.size();
+    return t->m_siblingSlot < m_items.size() && m_items[t->m_siblingSlot] == t ? t->m_siblingSlot
+                                                                               : m_items.size();
 }
 
 void SiblingList::Compact() const {

@@ -24,13 +24,17 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
             div(inParent.z - m_localPosition.z, m_localScale.z)};
 }
 
-Vector3 Transform::position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
+Vector3 Transform::position() const {
+    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotation() const { return m_localRotation + (m_parent ? m_parent->rotation() : 0); }
+float Transform::rotation() const {
+    return m_localRotation + (m_parent ? m_parent->rotation() : 0);
+}
 
 void Transform::SetRotation(float worldDegrees) {
     m_localRotation = worldDegrees - (m_parent ? m_parent->rotation() : 0);
@@ -106,7 +110,9 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
-int Transform::GetSiblingIndex() const { return static_cast<int>(Siblings().IndexOf(this)); }
+int Transform::GetSiblingIndex() const {
+    return static_cast<int>(Siblings().IndexOf(this));
+}
 
 void Transform::SetSiblingIndex(int index) {
     SiblingList& s = Siblings();
@@ -114,7 +120,11 @@ void Transform::SetSiblingIndex(int index) {
     s.Insert(this, static_cast<size_t>(std::clamp(index, 0, static_cast<int>(s.size()))));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Siblings().size()));
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 } // namespace engine

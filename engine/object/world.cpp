@@ -54,8 +54,12 @@ World& World::Current() {
     if (!g_current) throw EngineError("no engine is running");
     return *g_current;
 }
-World* World::CurrentOrNull() { return g_current; }
-void World::MakeCurrent() { g_current = this; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
+void World::MakeCurrent() {
+    g_current = this;
+}
 
 GameObject* World::Resolve(uint32_t index, uint64_t serial) const {
     if (index >= m_objects.size()) return nullptr;
@@ -236,7 +240,8 @@ GameObject* World::Find(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (Transform* root : m_roots.items()) {
         if (root->gameObject()->name() != first) continue;
         if (Transform* t = root->Find(rest)) return t->gameObject();
@@ -337,8 +342,12 @@ void World::FlushDestroyed() {
 GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return World::Current().CreateObject(std::move(name)); }
-GameObject* GameObject::Find(std::string_view path) { return World::Current().Find(path); }
+GameObject* GameObject::Create(std::string name) {
+    return World::Current().CreateObject(std::move(name));
+}
+GameObject* GameObject::Find(std::string_view path) {
+    return World::Current().Find(path);
+}
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     GameObject* found = nullptr;
@@ -375,7 +384,8 @@ void GameObject::SetActive(bool active) {
 
 std::string GameObject::Path() const {
     std::string path = m_name;
-    for (const Transform* t = m_transform.parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    for (const Transform* t = m_transform.parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
     return path;
 }
 
@@ -385,9 +395,15 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 // --- components ---
 
-Transform* Component::transform() const { return &m_gameObject->transform(); }
-const std::string& Component::name() const { return m_gameObject->name(); }
-void Component::SetEnabled(bool enabled) { World::Current().SetComponentEnabled(this, enabled); }
+Transform* Component::transform() const {
+    return &m_gameObject->transform();
+}
+const std::string& Component::name() const {
+    return m_gameObject->name();
+}
+void Component::SetEnabled(bool enabled) {
+    World::Current().SetComponentEnabled(this, enabled);
+}
 bool Component::isActiveAndEnabled() const {
     return m_enabled && m_gameObject && m_gameObject->activeInHierarchy() && !m_destroyed;
 }

@@ -90,10 +90,10 @@ private:
     std::vector<ComponentSlot> m_components;
     std::vector<uint32_t> m_freeComponents;
     SiblingList m_roots;
-    SlotList<Component> m_order;       // every component, in creation order
-    SlotList<Component> m_startQueue;  // not yet started, creation order
-    SlotList<Component> m_updaters;    // those with an Update of their own, creation order
-    SlotList<Component> m_lateUpdaters; // those with a LateUpdate of their own, creation order
+    SlotList<Component> m_order;          // every component, in creation order
+    SlotList<Component> m_startQueue;     // not yet started, creation order
+    SlotList<Component> m_updaters;       // those with an Update of their own, creation order
+    SlotList<Component> m_lateUpdaters;   // those with a LateUpdate of their own, creation order
     std::vector<ObjRef> m_pendingDestroy; // each due at its object's m_destroyAt
     size_t m_liveObjects = 0;
     int m_errorCount = 0;

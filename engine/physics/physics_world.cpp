@@ -14,7 +14,9 @@ namespace engine {
 namespace {
 PhysicsWorld* g_current = nullptr;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 } // namespace
 
 class PhysicsWorld::Listener final : public b2ContactListener {
@@ -45,7 +47,9 @@ PhysicsWorld& PhysicsWorld::Current() {
     if (!g_current) throw EngineError("no engine is running");
     return *g_current;
 }
-void PhysicsWorld::MakeCurrent() { g_current = this; }
+void PhysicsWorld::MakeCurrent() {
+    g_current = this;
+}
 
 void PhysicsWorld::Add(Collider2D* collider) {
     if (collider->m_physicsSlot != SlotList<Collider2D>::kNone) return;
@@ -127,9 +131,15 @@ void PhysicsWorld::Step() {
 
 // --- colliders ---
 
-void Collider2D::Fields(FieldList& f) { f.Add("offset", &Collider2D::offset); }
-void Collider2D::OnEnable() { PhysicsWorld::Current().Add(this); }
-void Collider2D::OnDisable() { PhysicsWorld::Current().Remove(this); }
+void Collider2D::Fields(FieldList& f) {
+    f.Add("offset", &Collider2D::offset);
+}
+void Collider2D::OnEnable() {
+    PhysicsWorld::Current().Add(this);
+}
+void Collider2D::OnDisable() {
+    PhysicsWorld::Current().Remove(this);
+}
 
 void BoxCollider2D::Fields(FieldList& f) {
     Collider2D::Fields(f);

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -13,6 +15,7 @@ namespace {
 struct Measured {
     double seconds = 0; ///< real time an iteration
     double rate = 0;    ///< items a second, when the benchmark counts items
+    std::map<std::string, double> counters;
     bool failed = false;
     bool fromMedian = false;
 };
@@ -21,6 +24,7 @@ struct Measured {
 // when there are several).
 class GoalReporter : public benchmark::ConsoleReporter {
 public:
+    explicit GoalReporter(OutputOptions options) : ConsoleReporter(options) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -32,6 +36,7 @@ public:
             m.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             auto rate = run.counters.find("items_per_second");
             m.rate = rate != run.counters.end() ? rate->second.value : 0;
+            for (const auto& [name, counter] : run.counters) m.counters[name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -77,18 +82,22 @@ int Main(int argc, char** argv, std::span<const Goal> goals) {
         filtered = filtered || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    GoalReporter reporter;
+    GoalReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     int missed = 0;
     for (const Goal& goal : goals) {
         const Measured* m = reporter.Find(goal.measured);
-        const Measured* base = goal.against.empty() ? nullptr : reporter.Find(goal.against);
-        const Measured* plainLarge = goal.plainLarge.empty() ? nullptr : reporter.Find(goal.plainLarge);
+        const bool inOne = goal.figure == Goal::Figure::CounterRatio;
+        const Measured* base = goal.against.empty() || inOne ? nullptr : reporter.Find(goal.against);
+        const Measured* plainLarge =
+            goal.plainLarge.empty() || inOne ? nullptr : reporter.Find(goal.plainLarge);
         const Measured* plainSmall = goal.plainSmall.empty() ? nullptr : reporter.Find(goal.plainSmall);
-        const bool ran =
-            m && (goal.against.empty() || base) && (goal.plainLarge.empty() || (plainLarge && plainSmall));
+        const bool ran = m && (inOne ? m->counters.count(goal.against) && m->counters.count(goal.plainLarge)
+                                     : (goal.against.empty() || base) &&
+                                           (goal.plainLarge.empty() || (plainLarge && plainSmall)));
         if (!ran && filtered) continue; // not chosen this time
         const std::string limit =
             std::string(goal.atMost ? "≤ " : "≥ ") +
@@ -120,6 +129,13 @@ int Main(int argc, char** argv, std::span<const Goal> goals) {
                 Duration(base->seconds) + " → " + Duration(m->seconds) + " (" + Number(ourGrowth, " ×") + ")";
             baseline = Duration(plainSmall->seconds) + " → " + Duration(plainLarge->seconds) + " (" +
                        Number(plainGrowth, " ×") + ")";
+            break;
+        }
+        case Goal::Figure::CounterRatio: {
+            const double a = m->counters.at(goal.against), b = m->counters.at(goal.plainLarge);
+            figure = b > 0 ? a / b : 0;
+            ours = Duration(a);
+            baseline = Duration(b);
             break;
         }
         case Goal::Figure::RateRatio:

@@ -19,10 +19,11 @@ namespace bench {
 
 struct Goal {
     enum class Figure {
-        Time,      ///< seconds an iteration (real time)
-        Ratio,     ///< seconds an iteration of `measured` / of `against`
-        RateRatio, ///< items a second of `measured` / of `against`
-        Growth     ///< time of `measured` / of `against`, over the same for `plainLarge` / `plainSmall`
+        Time,        ///< seconds an iteration (real time)
+        Ratio,       ///< seconds an iteration of `measured` / of `against`
+        RateRatio,   ///< items a second of `measured` / of `against`
+        Growth,      ///< time of `measured` / of `against`, over the same for `plainLarge` / `plainSmall`
+        CounterRatio ///< counter `against` of `measured` / its counter `plainLarge` (seconds both)
     };
 
     std::string what;
@@ -58,6 +59,13 @@ struct Goal {
         g.figure = figure;
         g.measured = std::move(measured);
         g.against = std::move(against);
+        return g;
+    }
+    /// Two timings made in one benchmark, turn about, so that a machine's drift hits both alike:
+    /// its counters `ours` / `baseline`, each in seconds.
+    static Goal CounterRatio(std::string what, std::string measured, std::string ours, std::string baseline) {
+        Goal g = Make(std::move(what), Figure::CounterRatio, std::move(measured), std::move(ours));
+        g.plainLarge = std::move(baseline);
         return g;
     }
     Goal AtMost(double value) const {

@@ -276,34 +276,27 @@ void World::StartPending() {
     }
 }
 
-bool World::Ticks(const Component* c) {
-    return c && c->m_started && c->m_enabled && !c->m_destroyed && c->m_gameObject->m_activeInHierarchy;
+// Each member of `list` that ticks gets `hook`; members added meanwhile are reached too. A plain
+// member-function call, no wrapper: this runs for every ticking component every frame.
+void World::Tick(const SlotList<Component>& list, void (Component::*hook)(), const char* name) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->m_started || !c->m_enabled || c->m_destroyed || !c->m_gameObject->m_activeInHierarchy)
+            continue;
+        try {
+            (c->*hook)();
+        } catch (const std::exception& e) {
+            ++m_errorCount;
+            Log::Error("{} of a component on '{}' failed: {}", name, c->m_gameObject->Path(), e.what());
+        }
+    }
 }
 
 void World::Update() {
-    for (size_t i = 0; i < m_updaters.size(); ++i) {
-        Component* c = m_updaters[i];
-        if (!Ticks(c)) continue;
-        try {
-            c->Update();
-        } catch (const std::exception& e) {
-            ++m_errorCount;
-            Log::Error("Update of a component on '{}' failed: {}", c->m_gameObject->Path(), e.what());
-        }
-    }
+    Tick(m_updaters, &Component::Update, "Update");
 }
-
 void World::LateUpdate() {
-    for (size_t i = 0; i < m_lateUpdaters.size(); ++i) {
-        Component* c = m_lateUpdaters[i];
-        if (!Ticks(c)) continue;
-        try {
-            c->LateUpdate();
-        } catch (const std::exception& e) {
-            ++m_errorCount;
-            Log::Error("LateUpdate of a component on '{}' failed: {}", c->m_gameObject->Path(), e.what());
-        }
-    }
+    Tick(m_lateUpdaters, &Component::LateUpdate, "LateUpdate");
 }
 
 void World::Broadcast(const std::function<void(Component*)>& fn) {

@@ -66,8 +66,8 @@ private:
     friend class Component;
     friend class Transform;
 
-    /// Started, enabled, not destroyed and on an active object: gets Update and LateUpdate.
-    static bool Ticks(const Component* c);
+    /// Update or LateUpdate for the started, enabled components of active objects in `list`.
+    void Tick(const SlotList<Component>& list, void (Component::*hook)(), const char* name);
     void RefreshActive(GameObject* obj, bool parentActive);
     void SetComponentEnabled(Component* c, bool enabled);
     void DestroyTree(GameObject* obj);

@@ -1,11 +1,13 @@
-// Drawing a frame of level 30, half way up with the monkey chasing and the branches striking:
-//   BM_OurFrame     our renderer: sorting, transforms, culling, what covers what, the copies
-//   BM_PlainFrame   plain SDL2 drawing the same picture, read from the scene's own sprites, the
-//                   fastest way it can (tests/support/plain_sdl_frame.h): the floor
+// Drawing a frame of level 30, half way up with the monkey chasing and the branches striking, turn
+// about on one target:
+//   "ours"    our renderer: sorting, transforms, culling, what covers what, the copies
+//   "plain"   plain SDL2 drawing the same picture, read from the scene's own sprites, the fastest
+//             way it can (tests/support/plain_sdl_frame.h): the floor
 // on SDL's software renderer and on the accelerated one SDL picks (on a machine without a GPU,
-// Mesa's llvmpipe under a virtual display: scripts/bench starts one), at 540 x 960 and
-// 1080 x 1920. Before timing, both frames are read back and must be the same pixels.
-// A timed frame ends by reading one pixel back, so that a GPU renderer has finished it.
+// Mesa's llvmpipe, on a display of SDL's own or a virtual one), at 540 x 960 and 1080 x 1920.
+// Before timing, both frames are read back and must be the same pixels. A timed frame ends by
+// reading one pixel back, so that a GPU renderer has finished it; taking turns frame by frame
+// lets a busy machine slow both alike.
 // Goals (kGoals): ours takes at most 1.1 times the plain frame, on each renderer at each size.
 // Run: build/bench/render_bench
 
@@ -24,6 +26,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -157,7 +160,7 @@ std::string Mismatch(Target& target, engine::Sdl2Renderer& ours, plainsdl::FastD
            std::to_string(d.firstX) + ", " + std::to_string(d.firstY) + ")";
 }
 
-void Frame(benchmark::State& state, bool oursTimed, Kind kind, Size size) {
+void Frame(benchmark::State& state, Kind kind, Size size) {
     Target target(kind, size);
     if (!target.error().empty()) {
         state.SkipWithError(target.error().c_str());
@@ -171,26 +174,33 @@ void Frame(benchmark::State& state, bool oursTimed, Kind kind, Size size) {
         return;
     }
     state.SetLabel(target.name());
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, plainTime{};
     for (auto _ : state) {
-        if (oursTimed) {
-            ours.DrawFrame(scene.engine(), size.width, size.height);
-            ours.EndFrame();
-        } else {
-            plain.Draw();
-        }
+        const auto start = Clock::now();
+        ours.DrawFrame(scene.engine(), size.width, size.height);
+        ours.EndFrame();
         target.Finish();
+        const auto between = Clock::now();
+        plain.Draw();
+        target.Finish();
+        plainTime += Clock::now() - between;
+        oursTime += between - start;
     }
-    state.counters["copies"] = oursTimed ? ours.drawCalls() : plain.copies();
+    const auto perFrame = [](Clock::duration d) {
+        return benchmark::Counter(std::chrono::duration<double>(d).count(),
+                                  benchmark::Counter::kAvgIterations);
+    };
+    state.counters["ours"] = perFrame(oursTime);
+    state.counters["plain"] = perFrame(plainTime);
+    state.counters["copies"] = ours.drawCalls();
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
     for (Kind kind : {Kind::Software, Kind::Accelerated})
-        for (Size size : kSizes) {
-            benchmark::RegisterBenchmark(Name("BM_OurFrame", kind, size).c_str(), Frame, true, kind, size)
+        for (Size size : kSizes)
+            benchmark::RegisterBenchmark(Name("BM_Frame", kind, size).c_str(), Frame, kind, size)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(Name("BM_PlainFrame", kind, size).c_str(), Frame, false, kind, size)
-                ->Unit(benchmark::kMillisecond);
-        }
     return true;
 }();
 
@@ -203,8 +213,7 @@ std::vector<bench::Goal> Goals() {
                                      std::to_string(size.width) + " × " + std::to_string(size.height) +
                                      ": ours / plain SDL2";
             goals.push_back(
-                bench::Goal::Ratio(what, Name("BM_OurFrame", kind, size), Name("BM_PlainFrame", kind, size))
-                    .AtMost(1.1));
+                bench::Goal::CounterRatio(what, Name("BM_Frame", kind, size), "ours", "plain").AtMost(1.1));
         }
     return goals;
 }

@@ -132,7 +132,8 @@ void Sdl2Renderer::PlanWorld(Engine& engine, int width, int height) {
     const RenderList& list = engine.renderList();
     m_worldItems.clear();
     for (size_t i = 0; i < list.sprites.size(); ++i)
-        if (const SpriteRenderer* s = list.sprites[i]) m_worldItems.push_back({s->sortingOrder, s->serial(), s, nullptr});
+        if (const SpriteRenderer* s = list.sprites[i])
+            m_worldItems.push_back({s->sortingOrder, s->serial(), s, nullptr});
     for (size_t i = 0; i < list.particles.size(); ++i)
         if (const ParticleSystem* p = list.particles[i]; p && p->isPlaying())
             m_worldItems.push_back({p->sortingOrder, p->serial(), nullptr, p});

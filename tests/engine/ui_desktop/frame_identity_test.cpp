@@ -30,9 +30,8 @@ public:
             m_surfaces[i] = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
             m_renderers[i] = SDL_CreateSoftwareRenderer(m_surfaces[i]);
         }
-        // Stale pixels must not pass for drawn ones.
         SDL_FillRect(m_surfaces[0], nullptr, 0xFFFF00FF);
-        SDL_FillRect(m_surfaces[1], nullptr, 0xFF00FF00);
+        Spoil();
     }
     ~TwoTargets() {
         for (int i = 0; i < 2; ++i) {
@@ -40,6 +39,8 @@ public:
             SDL_FreeSurface(m_surfaces[i]);
         }
     }
+    /// Stale pixels of the reference must not pass for drawn ones.
+    void Spoil() { SDL_FillRect(m_surfaces[1], nullptr, 0xFF00FF00); }
     SDL_Renderer* ours() const { return m_renderers[0]; }
     SDL_Renderer* reference() const { return m_renderers[1]; }
 
@@ -93,11 +94,18 @@ TEST_P(LevelFrames, AreThePixelsOfTheStraightforwardDrawing) {
         TwoTargets targets(c.width, c.height);
         engine::Sdl2Renderer ours(targets.ours(), Fonts());
         plainsdl::StraightDrawer reference(targets.reference());
-        for (int frame = 0; frame < 3; ++frame) { // the same renderer again, a few frames on
+        plainsdl::FastDrawer fastest(targets.reference()); // the benchmarks' baseline
+        for (int frame = 0; frame < 3; ++frame) {          // the same renderer again, a few frames on
+            const std::string what = "level " + std::to_string(c.level) + ", frame " + std::to_string(frame);
             ours.DrawFrame(app.engine(), c.width, c.height);
             ours.EndFrame();
-            reference.Draw(plainsdl::WorldOf(app.engine(), c.width, c.height), c.width, c.height);
-            targets.ExpectSamePixels("level " + std::to_string(c.level) + ", frame " + std::to_string(frame));
+            const plainsdl::Picture picture = plainsdl::WorldOf(app.engine(), c.width, c.height);
+            reference.Draw(picture, c.width, c.height);
+            targets.ExpectSamePixels(what + ", drawn straightforwardly");
+            targets.Spoil();
+            fastest.Prepare(picture, c.width, c.height);
+            fastest.Draw();
+            targets.ExpectSamePixels(what + ", drawn by the benchmarks' plain baseline");
             app.RunFor(0.4);
         }
     }

@@ -10,6 +10,8 @@
 #include "engine/loop/engine.h"
 #include "engine/prefs/prefs.h"
 
+#include "bench/bench_goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,6 +37,12 @@ void BM_ReportQueuedAndConfirmed(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportQueuedAndConfirmed)->Unit(benchmark::kMicrosecond);
 
+const bench::Goal kGoals[] = {
+    bench::Goal::Ratio("a report queued and confirmed / a preference write", "BM_ReportQueuedAndConfirmed",
+                       "BM_PrefsSetInt")
+        .AtMost(3),
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::Main(argc, argv, kGoals); }

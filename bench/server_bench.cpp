@@ -1,8 +1,11 @@
 // Requests per second of pillarclimb-server on its log endpoint, against the limit: a plain
-// cpp-httplib handler that answers the same fixed text. Both servers run in this process on
-// loopback; each benchmark thread is one keep-alive client sending signed login-step reports.
-// Goal: the log endpoint reaches at least 0.7 of the plain handler. Run: build/bench/server_bench
+// cpp-httplib handler that answers the same fixed text over the same connection settings. Both
+// servers run in this process on loopback; each benchmark thread is one keep-alive client sending
+// signed login-step reports, with 1, 4 and 8 connections at once.
+// Goals (kGoals): the log endpoint reaches at least 0.8 of the plain handler at each count.
+// Run: build/bench/server_bench
 
+#include "bench/bench_goals.h"
 #include "server/game_server.h"
 #include "server/signature.h"
 
@@ -12,7 +15,6 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -20,7 +22,8 @@
 namespace {
 
 constexpr const char* kPath = "/Api/GeneralClientServer/loginStepLog";
-constexpr int kClientThreads = 4;
+// More connections than the server has worker threads would leave some waiting for a free one.
+constexpr int kConnections[] = {1, 4, 8};
 
 std::filesystem::path BenchDir() {
     static const std::filesystem::path dir =
@@ -60,9 +63,13 @@ struct PlainServer {
     std::thread thread;
     int port = 0;
     PlainServer() {
-        // The same connection settings as pillarclimb-server, so that only the handler differs.
-        http.set_tcp_nodelay(true);
+        // The same connection settings as pillarclimb-server (game_server.cpp), so that only the
+        // handler differs; both keep cpp-httplib's own pool of worker threads.
+        http.set_read_timeout(5, 0);
+        http.set_write_timeout(5, 0);
+        http.set_keep_alive_timeout(5);
         http.set_keep_alive_max_count(1000);
+        http.set_tcp_nodelay(true);
         http.Get(kPath, [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"status":1})", "application/json; charset=utf-8");
         });
@@ -117,42 +124,37 @@ void BM_LogEndpoint(benchmark::State& state) {
     Drive(state, Ours().port(), target);
 }
 
-BENCHMARK(BM_PlainHandler)->Threads(kClientThreads)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_LogEndpoint)->Threads(kClientThreads)->UseRealTime()->MinTime(2.0);
-
-// Prints the ratio of the two rates after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) m_rates[run.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
+[[maybe_unused]] const bool kRegistered = [] {
+    for (int connections : kConnections) {
+        benchmark::RegisterBenchmark("BM_PlainHandler", BM_PlainHandler)
+            ->Threads(connections)
+            ->UseRealTime()
+            ->MinTime(2.0);
+        benchmark::RegisterBenchmark("BM_LogEndpoint", BM_LogEndpoint)
+            ->Threads(connections)
+            ->UseRealTime()
+            ->MinTime(2.0);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        double plain = 0, ours = 0;
-        for (const auto& [name, rate] : m_rates) {
-            if (name.rfind("BM_PlainHandler", 0) == 0) plain = rate;
-            if (name.rfind("BM_LogEndpoint", 0) == 0) ours = rate;
-        }
-        if (plain > 0 && ours > 0)
-            std::cout << "log endpoint / plain handler: " << ours / plain << " (goal: at least 0.7)\n";
-    }
+    return true;
+}();
 
-private:
-    std::map<std::string, double> m_rates;
-};
+std::vector<bench::Goal> Goals() {
+    std::vector<bench::Goal> goals;
+    for (int connections : kConnections) {
+        const std::string suffix = "/min_time:2.000/real_time/threads:" + std::to_string(connections);
+        goals.push_back(bench::Goal::RateRatio("log endpoint / plain cpp-httplib handler, " +
+                                                   std::to_string(connections) + " connection(s)",
+                                               "BM_LogEndpoint" + suffix, "BM_PlainHandler" + suffix)
+                            .AtLeast(0.8));
+    }
+    return goals;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const std::vector<bench::Goal> goals = Goals();
+    const int status = bench::Main(argc, argv, goals);
     std::filesystem::remove_all(BenchDir());
-    return 0;
+    return status;
 }

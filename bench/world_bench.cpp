@@ -1,8 +1,10 @@
-// Speed of the climbing world.
-//   building level 1, and the tallest level (30, 99 m)            goal: <= 2 ms for the tallest
+// Speed of the climbing world; the goals are in kGoals below.
+//   building level 1, and the tallest level (30, 99 m)
 //   one frame of a running level 30 (climber, monkey, branches, bird, camera), no drawing
-//                                                                  goal: <= 50 us
-//   a whole simulated minute of level 10                           goal: >= 500 x real time (<= 120 ms)
+//   a whole simulated minute of level 10 (at least 500 times real time: 120 ms at most)
+// Run: build/bench/world_bench
+
+#include "bench/bench_goals.h"
 
 #include "game/core/singleton.h"
 #include "game/data/level_model.h"
@@ -26,7 +28,8 @@ std::unique_ptr<engine::HeadlessApp> Game(int level) {
     engine::HeadlessOptions o;
     o.assetsDir = engine::HeadlessApp::DefaultAssetsDir();
     auto app = std::make_unique<engine::HeadlessApp>(o);
-    for (int id = 1; id <= level; ++id) engine::Prefs::SetString("LEVEL_m_Locked" + std::to_string(id), "false");
+    for (int id = 1; id <= level; ++id)
+        engine::Prefs::SetString("LEVEL_m_Locked" + std::to_string(id), "false");
     game::LevelModel::Instance();
     game::PlayerModel::Instance().SetLifeNum(1'000'000);
     return app;
@@ -77,6 +80,15 @@ void BM_SimulatedMinuteLevel10(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulatedMinuteLevel10)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+const bench::Goal kGoals[] = {
+    bench::Goal::Time("building level 30, the tallest (99 m)", "BM_BuildLevel/30").AtMost(2e-3),
+    bench::Goal::Time("a frame of a running level 30, no drawing", "BM_RunningFrameLevel30").AtMost(50e-6),
+    bench::Goal::Time("a simulated minute of level 10, in process", "BM_SimulatedMinuteLevel10/iterations:5")
+        .AtMost(120e-3),
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv, kGoals);
+}

@@ -3,8 +3,10 @@
 // order of the frame (see engine/loop/engine.h); a component never calls them itself.
 
 #include "engine/object/handle.h"
+#include "engine/object/slot_list.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -64,6 +66,16 @@ public:
         return false;
     }
 
+    /// Whether `T` has an Update / LateUpdate of its own: the World calls the hooks only of
+    /// components that do. Unknown types (made outside AddComponent<T> and the registry) get both.
+    template <class T> void NoteOwnHooks() {
+        // A hook out of reach here (declared private) counts as one of its own.
+        if constexpr (requires { &T::Update; })
+            m_hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        if constexpr (requires { &T::LateUpdate; })
+            m_hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    }
+
 private:
     friend class World;
     friend class RoutineScheduler;
@@ -75,6 +87,13 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_destroyed = false;
+    bool m_hasUpdate = true;
+    bool m_hasLateUpdate = true;
+    // Places in the World's lists (SlotList): creation order, not yet started, Update, LateUpdate.
+    uint32_t m_orderSlot = SlotList<Component>::kNone;
+    uint32_t m_startSlot = SlotList<Component>::kNone;
+    uint32_t m_updateSlot = SlotList<Component>::kNone;
+    uint32_t m_lateUpdateSlot = SlotList<Component>::kNone;
     std::vector<RoutineState*> m_routines;
 };
 
@@ -90,7 +109,9 @@ template <class T> CompRef<T>::CompRef(const T* comp) {
 #include "engine/object/game_object.h"
 
 namespace engine {
-template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_gameObject->GetComponentInChildren<T>(includeInactive);
 }

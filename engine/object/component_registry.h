@@ -40,7 +40,8 @@ public:
         return *this;
     }
     /// A field with its own reader.
-    template <class C> FieldList& Custom(std::string name, std::function<void(C&, const Json&, const LoadContext&)> fn) {
+    template <class C>
+    FieldList& Custom(std::string name, std::function<void(C&, const Json&, const LoadContext&)> fn) {
         m_type.fields[std::move(name)] = [fn](Component& c, const Json& j, const LoadContext& ctx) {
             fn(static_cast<C&>(c), j, ctx);
         };
@@ -58,9 +59,13 @@ public:
     template <class T> void Register(std::string name) {
         ComponentType type;
         type.name = name;
-        type.create = [] { return std::make_unique<T>(); };
+        type.create = [] {
+            auto component = std::make_unique<T>();
+            component->template NoteOwnHooks<T>();
+            return component;
+        };
         FieldList fields(type);
-        if constexpr (requires(FieldList& f) { T::Fields(f); }) T::Fields(fields);
+        if constexpr (requires(FieldList & f) { T::Fields(f); }) T::Fields(fields);
         m_types[std::move(name)] = std::move(type);
     }
 

@@ -54,7 +54,9 @@ void ReadField(const Json& j, bool& out, const LoadContext&) {
     out = j.get<bool>();
 }
 
-void ReadField(const Json& j, float& out, const LoadContext&) { out = Number(j, "the value"); }
+void ReadField(const Json& j, float& out, const LoadContext&) {
+    out = Number(j, "the value");
+}
 
 void ReadField(const Json& j, double& out, const LoadContext&) {
     if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
@@ -81,16 +83,19 @@ void ReadField(const Json& j, Vector2& out, const LoadContext&) {
 }
 
 void ReadField(const Json& j, Vector3& out, const LoadContext&) {
-    if (!j.is_array() || (j.size() != 2 && j.size() != 3)) throw FieldError("expected [x, y, z], got " + j.dump());
+    if (!j.is_array() || (j.size() != 2 && j.size() != 3))
+        throw FieldError("expected [x, y, z], got " + j.dump());
     out = {Number(j[0], "x"), Number(j[1], "y"), j.size() == 3 ? Number(j[2], "z") : 0.0f};
 }
 
 void ReadField(const Json& j, Color& out, const LoadContext&) {
     if (j.is_string()) {
-        if (!Color::FromHex(j.get<std::string>(), out)) throw FieldError("expected #RRGGBB or #RRGGBBAA, got " + j.dump());
+        if (!Color::FromHex(j.get<std::string>(), out))
+            throw FieldError("expected #RRGGBB or #RRGGBBAA, got " + j.dump());
         return;
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError("expected [r, g, b, a], got " + j.dump());
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        throw FieldError("expected [r, g, b, a], got " + j.dump());
     out = {Number(j[0], "r"), Number(j[1], "g"), Number(j[2], "b"), j.size() == 4 ? Number(j[3], "a") : 1.0f};
 }
 
@@ -109,7 +114,9 @@ void ThrowMissingComponent(const std::string& path, const char* type) {
     throw FieldError("the object '" + path + "' has no " + Demangle(type));
 }
 
-void ReadField(const Json& j, ObjRef& out, const LoadContext& ctx) { out = ObjRef(ReadObjectPath(j, ctx)); }
+void ReadField(const Json& j, ObjRef& out, const LoadContext& ctx) {
+    out = ObjRef(ReadObjectPath(j, ctx));
+}
 
 void ReadField(const Json& j, Sprite& out, const LoadContext& ctx) {
     if (j.is_null()) {
@@ -122,16 +129,22 @@ void ReadField(const Json& j, Sprite& out, const LoadContext& ctx) {
         out = Sprite::Create(texture);
         return;
     }
-    if (!j.is_object() || !j.contains("texture")) throw FieldError("expected a texture path or {\"texture\": ...}");
+    if (!j.is_object() || !j.contains("texture"))
+        throw FieldError("expected a texture path or {\"texture\": ...}");
     std::shared_ptr<Texture> texture;
     ReadField(j.at("texture"), texture, ctx);
     out = Sprite::Create(texture);
     for (auto& [key, value] : j.items()) {
-        if (key == "texture") continue;
-        else if (key == "rect") ReadField(value, out.rect, ctx);
-        else if (key == "pivot") ReadField(value, out.pivot, ctx);
-        else if (key == "pixelsPerUnit") ReadField(value, out.pixelsPerUnit, ctx);
-        else throw FieldError("a sprite has no '" + key + "'");
+        if (key == "texture")
+            continue;
+        else if (key == "rect")
+            ReadField(value, out.rect, ctx);
+        else if (key == "pivot")
+            ReadField(value, out.pivot, ctx);
+        else if (key == "pixelsPerUnit")
+            ReadField(value, out.pixelsPerUnit, ctx);
+        else
+            throw FieldError("a sprite has no '" + key + "'");
     }
 }
 

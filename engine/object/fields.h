@@ -89,7 +89,7 @@ template <class T> void ReadField(const Json& j, std::shared_ptr<T>& out, const 
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void ReadField(const Json& j, E& out, const LoadContext& ctx) {
     int v = 0;
     ReadField(j, v, ctx);

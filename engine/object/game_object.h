@@ -79,6 +79,8 @@ private:
     bool m_activeInHierarchy = true;
     bool m_dontDestroyOnLoad = false;
     bool m_destroying = false;
+    bool m_destroyQueued = false; // in the World's pending destructions, due at m_destroyAt
+    double m_destroyAt = 0;
     uint32_t m_index = 0;
     uint64_t m_serial = 0;
     Transform m_transform{this};
@@ -122,7 +124,9 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
 }
 
 template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
-    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->template NoteOwnHooks<T>();
+    return static_cast<T*>(AddComponent(std::move(component)));
 }
 
 } // namespace engine

@@ -47,7 +47,9 @@ public:
     CompRef(std::nullptr_t) {}
     CompRef(const T* comp); // implicit, defined in component.h
 
-    T* Get() const { return m_serial ? static_cast<T*>(detail::ResolveComponent(m_index, m_serial)) : nullptr; }
+    T* Get() const {
+        return m_serial ? static_cast<T*>(detail::ResolveComponent(m_index, m_serial)) : nullptr;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const {
         T* p = Get();

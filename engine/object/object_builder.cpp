@@ -7,7 +7,6 @@
 #include "engine/object/world.h"
 #include "engine/physics/physics_world.h"
 
-
 namespace engine {
 
 namespace {
@@ -123,7 +122,8 @@ private:
         if (value.is_number_integer()) return value.get<int>();
         if (!value.is_string()) throw FieldError("expected a layer name");
         const int layer = PhysicsWorld::Current().layers().IndexOf(value.get<std::string>());
-        if (layer < 0) throw FieldError("no layer named '" + value.get<std::string>() + "' in Settings/physics.json");
+        if (layer < 0)
+            throw FieldError("no layer named '" + value.get<std::string>() + "' in Settings/physics.json");
         return layer;
     }
 

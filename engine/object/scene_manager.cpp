@@ -7,7 +7,6 @@
 #include "engine/object/object_builder.h"
 #include "engine/object/world.h"
 
-
 namespace engine {
 
 SceneLoader::SceneLoader(World& world, std::filesystem::path scenesDir)
@@ -41,7 +40,11 @@ void SceneLoader::LoadNow(const std::string& name) {
     for (auto& listener : onSceneLoaded) listener(name);
 }
 
-void SceneManager::LoadScene(std::string name) { Engine::Current().scenes().RequestLoad(std::move(name)); }
-std::string SceneManager::GetActiveSceneName() { return Engine::Current().scenes().activeScene(); }
+void SceneManager::LoadScene(std::string name) {
+    Engine::Current().scenes().RequestLoad(std::move(name));
+}
+std::string SceneManager::GetActiveSceneName() {
+    return Engine::Current().scenes().activeScene();
+}
 
 } // namespace engine

@@ -24,13 +24,17 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
             div(inParent.z - m_localPosition.z, m_localScale.z)};
 }
 
-Vector3 Transform::position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
+Vector3 Transform::position() const {
+    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotation() const { return m_localRotation + (m_parent ? m_parent->rotation() : 0); }
+float Transform::rotation() const {
+    return m_localRotation + (m_parent ? m_parent->rotation() : 0);
+}
 
 void Transform::SetRotation(float worldDegrees) {
     m_localRotation = worldDegrees - (m_parent ? m_parent->rotation() : 0);
@@ -50,7 +54,7 @@ Vector3 Transform::right() const {
     return {v.x, v.y, 0};
 }
 
-std::vector<Transform*>& Transform::Siblings() const {
+SiblingList& Transform::Siblings() const {
     return m_parent ? m_parent->m_children : World::Current().m_roots;
 }
 
@@ -61,10 +65,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const float worldRot = rotation();
     const Vector3 worldScale = lossyScale();
 
-    auto& old = Siblings();
-    old.erase(std::remove(old.begin(), old.end(), this), old.end());
+    Siblings().Remove(this);
     m_parent = parent;
-    Siblings().push_back(this);
+    Siblings().Append(this);
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -84,7 +87,7 @@ Transform* Transform::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (name.empty() || name == ".") continue;
         const Transform* next = nullptr;
-        for (Transform* child : at->m_children)
+        for (Transform* child : at->m_children.items())
             if (child->gameObject()->name() == name) {
                 next = child;
                 break;
@@ -108,18 +111,20 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& s = Siblings();
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+    return static_cast<int>(Siblings().IndexOf(this));
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto& s = Siblings();
-    s.erase(std::remove(s.begin(), s.end(), this), s.end());
-    index = std::clamp(index, 0, static_cast<int>(s.size()));
-    s.insert(s.begin() + index, this);
+    SiblingList& s = Siblings();
+    s.Remove(this);
+    s.Insert(this, static_cast<size_t>(std::clamp(index, 0, static_cast<int>(s.size()))));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Siblings().size()));
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 } // namespace engine

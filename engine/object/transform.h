@@ -3,6 +3,7 @@
 // the parent. World values are composed through the parent chain when asked for.
 
 #include "engine/base/math.h"
+#include "engine/object/sibling_list.h"
 
 #include <string_view>
 #include <vector>
@@ -45,8 +46,8 @@ public:
     /// Re-parents; with `worldPositionStays` the world position, rotation and scale are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(m_children.size()); }
-    Transform* GetChild(int index) const { return m_children.at(static_cast<size_t>(index)); }
-    const std::vector<Transform*>& children() const { return m_children; }
+    Transform* GetChild(int index) const { return m_children.items().at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& children() const { return m_children.items(); }
     /// Finds a descendant by a path of names separated by '/', e.g. "Panel/Button".
     Transform* Find(std::string_view path) const;
     Transform* root();
@@ -59,11 +60,13 @@ public:
 
 private:
     friend class World;
-    std::vector<Transform*>& Siblings() const;
+    friend class SiblingList;
+    SiblingList& Siblings() const;
 
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
-    std::vector<Transform*> m_children;
+    SiblingList m_children;
+    uint32_t m_siblingSlot = 0; // place among its siblings (kept by SiblingList)
     Vector3 m_localPosition{};
     float m_localRotation = 0;
     Vector3 m_localScale{1, 1, 1};

@@ -54,8 +54,12 @@ World& World::Current() {
     if (!g_current) throw EngineError("no engine is running");
     return *g_current;
 }
-World* World::CurrentOrNull() { return g_current; }
-void World::MakeCurrent() { g_current = this; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
+void World::MakeCurrent() {
+    g_current = this;
+}
 
 GameObject* World::Resolve(uint32_t index, uint64_t serial) const {
     if (index >= m_objects.size()) return nullptr;
@@ -83,10 +87,10 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     ++m_liveObjects;
     if (parent) {
         obj->m_transform.m_parent = parent;
-        parent->m_children.push_back(&obj->m_transform);
+        parent->m_children.Append(&obj->m_transform);
         obj->m_activeInHierarchy = parent->gameObject()->activeInHierarchy();
     } else {
-        m_roots.push_back(&obj->m_transform);
+        m_roots.Append(&obj->m_transform);
     }
     return obj;
 }
@@ -104,8 +108,10 @@ Component* World::Attach(GameObject* obj, std::unique_ptr<Component> component, 
     }
     m_components[c->m_index] = {c->m_serial, c};
     obj->m_components.push_back(std::move(component));
-    m_order.push_back(c);
-    m_startQueue.push_back(c);
+    m_order.Add(c, c->m_orderSlot);
+    m_startQueue.Add(c, c->m_startSlot);
+    if (c->m_hasUpdate) m_updaters.Add(c, c->m_updateSlot);
+    if (c->m_hasLateUpdate) m_lateUpdaters.Add(c, c->m_lateUpdateSlot);
     if (wake && obj->m_activeInHierarchy && !obj->m_destroying) {
         c->m_awoken = true;
         Invoke(c, "Awake", [c] { c->Awake(); });
@@ -123,7 +129,7 @@ void World::WakeTree(GameObject* root) {
         Invoke(c, "Awake", [c] { c->Awake(); });
         if (c->m_enabled && root->m_activeInHierarchy) Invoke(c, "OnEnable", [c] { c->OnEnable(); });
     }
-    const std::vector<Transform*> children = root->m_transform.m_children;
+    const std::vector<Transform*> children = root->m_transform.m_children.items();
     for (Transform* child : children) WakeTree(child->gameObject());
 }
 
@@ -153,7 +159,7 @@ void World::RefreshActive(GameObject* obj, bool parentActive) {
             m_routines.CancelOwnedBy(c);
         }
     }
-    const std::vector<Transform*> children = obj->m_transform.m_children;
+    const std::vector<Transform*> children = obj->m_transform.m_children.items();
     for (Transform* child : children) RefreshActive(child->gameObject(), obj->m_activeInHierarchy);
 }
 
@@ -171,12 +177,13 @@ void World::SetComponentEnabled(Component* c, bool enabled) {
 void World::Destroy(GameObject* obj, float delaySeconds) {
     if (!obj || obj->m_destroying) return;
     const double at = delaySeconds > 0 ? m_clock.time() + delaySeconds : -1.0;
-    for (PendingDestroy& p : m_pendingDestroy)
-        if (p.obj == ObjRef(obj)) {
-            p.at = std::min(p.at, at);
-            return;
-        }
-    m_pendingDestroy.push_back({ObjRef(obj), at});
+    if (obj->m_destroyQueued) {
+        obj->m_destroyAt = std::min(obj->m_destroyAt, at);
+        return;
+    }
+    obj->m_destroyQueued = true;
+    obj->m_destroyAt = at;
+    m_pendingDestroy.push_back(ObjRef(obj));
 }
 
 void World::DestroyImmediate(GameObject* obj) {
@@ -188,7 +195,7 @@ void World::DestroyImmediate(GameObject* obj) {
 // OnDisable and OnDestroy for a whole tree, children first; memory is released afterwards.
 void World::DestroyTree(GameObject* obj) {
     obj->m_destroying = true;
-    const std::vector<Transform*> children = obj->m_transform.m_children;
+    const std::vector<Transform*> children = obj->m_transform.m_children.items();
     for (Transform* child : children)
         if (!child->gameObject()->m_destroying) DestroyTree(child->gameObject());
     for (auto& up : obj->m_components) {
@@ -205,22 +212,19 @@ void World::DestroyTree(GameObject* obj) {
 }
 
 void World::Release(GameObject* obj) {
-    const std::vector<Transform*> children = obj->m_transform.m_children;
+    const std::vector<Transform*> children = obj->m_transform.m_children.items();
     for (Transform* child : children) Release(child->gameObject());
     for (auto& up : obj->m_components) {
         Component* c = up.get();
         m_routines.CancelOwnedBy(c); // routines started by OnDestroy hooks
         m_components[c->m_index] = {};
         m_freeComponents.push_back(c->m_index);
-        auto it = std::find(m_order.begin(), m_order.end(), c);
-        if (it != m_order.end()) {
-            *it = nullptr;
-            ++m_orderHoles;
-        }
-        m_startQueue.erase(std::remove(m_startQueue.begin(), m_startQueue.end(), c), m_startQueue.end());
+        m_order.Remove(c->m_orderSlot);
+        m_startQueue.Remove(c->m_startSlot);
+        m_updaters.Remove(c->m_updateSlot);
+        m_lateUpdaters.Remove(c->m_lateUpdateSlot);
     }
-    auto& siblings = obj->m_transform.Siblings();
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &obj->m_transform), siblings.end());
+    obj->m_transform.Siblings().Remove(&obj->m_transform);
     m_objects[obj->m_index] = {};
     m_freeObjects.push_back(obj->m_index);
     --m_liveObjects;
@@ -236,8 +240,9 @@ GameObject* World::Find(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (Transform* root : m_roots) {
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (Transform* root : m_roots.items()) {
         if (root->gameObject()->name() != first) continue;
         if (Transform* t = root->Find(rest)) return t->gameObject();
     }
@@ -249,7 +254,7 @@ void World::ForEachObject(const std::function<void(GameObject*)>& fn) const {
         fn(t->gameObject());
         for (Transform* child : t->children()) walk(child);
     };
-    for (Transform* root : m_roots) walk(root);
+    for (Transform* root : m_roots.items()) walk(root);
 }
 
 void World::StartPending() {
@@ -262,35 +267,36 @@ void World::StartPending() {
             if (!c->m_enabled || !c->m_awoken || !c->m_gameObject->m_activeInHierarchy) continue;
             c->m_started = true;
             startedAny = true;
+            m_startQueue.Remove(c->m_startSlot);
             Invoke(c, "Start", [c] { c->Start(); });
         }
-        std::erase_if(m_startQueue, [](Component* c) { return c->m_started || c->m_destroyed; });
+        m_startQueue.CompactIfSparse();
         if (!startedAny) return;
         // Components created by these Start hooks start in this same step.
     }
 }
 
-void World::Update() {
-    for (size_t i = 0; i < m_order.size(); ++i) {
-        Component* c = m_order[i];
+// Each member of `list` that ticks gets `hook`; members added meanwhile are reached too. A plain
+// member-function call, no wrapper: this runs for every ticking component every frame.
+void World::Tick(const SlotList<Component>& list, void (Component::*hook)(), const char* name) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c || !c->m_started || !c->m_enabled || c->m_destroyed || !c->m_gameObject->m_activeInHierarchy)
             continue;
         try {
-            c->Update();
+            (c->*hook)();
         } catch (const std::exception& e) {
             ++m_errorCount;
-            Log::Error("Update of a component on '{}' failed: {}", c->m_gameObject->Path(), e.what());
+            Log::Error("{} of a component on '{}' failed: {}", name, c->m_gameObject->Path(), e.what());
         }
     }
 }
 
+void World::Update() {
+    Tick(m_updaters, &Component::Update, "Update");
+}
 void World::LateUpdate() {
-    for (size_t i = 0; i < m_order.size(); ++i) {
-        Component* c = m_order[i];
-        if (!c || !c->m_started || !c->m_enabled || c->m_destroyed || !c->m_gameObject->m_activeInHierarchy)
-            continue;
-        Invoke(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
+    Tick(m_lateUpdaters, &Component::LateUpdate, "LateUpdate");
 }
 
 void World::Broadcast(const std::function<void(Component*)>& fn) {
@@ -303,23 +309,25 @@ void World::Broadcast(const std::function<void(Component*)>& fn) {
 
 void World::FlushDestroyed() {
     // Hooks may ask for more destruction; everything due by now goes in this same flush.
+    std::vector<ObjRef> due;
     for (;;) {
         const double now = m_clock.time() + Clock::kSlack;
-        std::vector<ObjRef> due;
-        std::erase_if(m_pendingDestroy, [&](const PendingDestroy& p) {
-            if (!p.obj) return true;
-            if (p.at > now) return false;
-            due.push_back(p.obj);
+        due.clear();
+        std::erase_if(m_pendingDestroy, [&](const ObjRef& r) {
+            GameObject* obj = r.Get();
+            if (!obj) return true;
+            if (obj->m_destroyAt > now) return false;
+            obj->m_destroyQueued = false;
+            due.push_back(r);
             return true;
         });
         if (due.empty()) break;
         for (const ObjRef& r : due)
             if (GameObject* obj = r.Get()) DestroyImmediate(obj);
     }
-    if (m_orderHoles > 64 && m_orderHoles * 4 > m_order.size()) {
-        std::erase(m_order, nullptr);
-        m_orderHoles = 0;
-    }
+    m_order.CompactIfSparse();
+    m_updaters.CompactIfSparse();
+    m_lateUpdaters.CompactIfSparse();
 }
 
 // --- objects ---
@@ -327,8 +335,12 @@ void World::FlushDestroyed() {
 GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return World::Current().CreateObject(std::move(name)); }
-GameObject* GameObject::Find(std::string_view path) { return World::Current().Find(path); }
+GameObject* GameObject::Create(std::string name) {
+    return World::Current().CreateObject(std::move(name));
+}
+GameObject* GameObject::Find(std::string_view path) {
+    return World::Current().Find(path);
+}
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     GameObject* found = nullptr;
@@ -365,7 +377,8 @@ void GameObject::SetActive(bool active) {
 
 std::string GameObject::Path() const {
     std::string path = m_name;
-    for (const Transform* t = m_transform.parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    for (const Transform* t = m_transform.parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
     return path;
 }
 
@@ -375,9 +388,15 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 // --- components ---
 
-Transform* Component::transform() const { return &m_gameObject->transform(); }
-const std::string& Component::name() const { return m_gameObject->name(); }
-void Component::SetEnabled(bool enabled) { World::Current().SetComponentEnabled(this, enabled); }
+Transform* Component::transform() const {
+    return &m_gameObject->transform();
+}
+const std::string& Component::name() const {
+    return m_gameObject->name();
+}
+void Component::SetEnabled(bool enabled) {
+    World::Current().SetComponentEnabled(this, enabled);
+}
 bool Component::isActiveAndEnabled() const {
     return m_enabled && m_gameObject && m_gameObject->activeInHierarchy() && !m_destroyed;
 }

@@ -3,6 +3,7 @@
 // belong to objects: start, update, late update and the deferred destruction at the end.
 
 #include "engine/object/game_object.h"
+#include "engine/object/slot_list.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +43,7 @@ public:
     GameObject* Resolve(uint32_t index, uint64_t serial) const;
     Component* ResolveComponent(uint32_t index, uint64_t serial) const;
 
-    const std::vector<Transform*>& roots() const { return m_roots; }
+    const std::vector<Transform*>& roots() const { return m_roots.items(); }
     GameObject* Find(std::string_view path) const;
     void ForEachObject(const std::function<void(GameObject*)>& fn) const;
     size_t objectCount() const { return m_liveObjects; }
@@ -65,6 +66,8 @@ private:
     friend class Component;
     friend class Transform;
 
+    /// Update or LateUpdate for the started, enabled components of active objects in `list`.
+    void Tick(const SlotList<Component>& list, void (Component::*hook)(), const char* name);
     void RefreshActive(GameObject* obj, bool parentActive);
     void SetComponentEnabled(Component* c, bool enabled);
     void DestroyTree(GameObject* obj);
@@ -79,10 +82,6 @@ private:
         uint64_t serial = 0;
         Component* comp = nullptr;
     };
-    struct PendingDestroy {
-        ObjRef obj;
-        double at;
-    };
 
     const Clock& m_clock;
     RoutineScheduler& m_routines;
@@ -90,11 +89,12 @@ private:
     std::vector<uint32_t> m_freeObjects;
     std::vector<ComponentSlot> m_components;
     std::vector<uint32_t> m_freeComponents;
-    std::vector<Transform*> m_roots;
-    std::vector<Component*> m_order;        // creation order; null where destroyed
-    size_t m_orderHoles = 0;
-    std::vector<Component*> m_startQueue;   // not yet started, creation order
-    std::vector<PendingDestroy> m_pendingDestroy;
+    SiblingList m_roots;
+    SlotList<Component> m_order;          // every component, in creation order
+    SlotList<Component> m_startQueue;     // not yet started, creation order
+    SlotList<Component> m_updaters;       // those with an Update of their own, creation order
+    SlotList<Component> m_lateUpdaters;   // those with a LateUpdate of their own, creation order
+    std::vector<ObjRef> m_pendingDestroy; // each due at its object's m_destroyAt
     size_t m_liveObjects = 0;
     int m_errorCount = 0;
 };

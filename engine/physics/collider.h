@@ -31,6 +31,7 @@ protected:
     virtual b2Fixture* AddShape(b2Body* body, Vector3 scale, uint16_t category, uint16_t mask) = 0;
 
     b2Body* m_body = nullptr;
+    uint32_t m_physicsSlot = SlotList<Component>::kNone; // place in the PhysicsWorld
     Vector3 m_syncedPosition{};
     float m_syncedRotation = 0;
     Vector3 m_syncedScale{};

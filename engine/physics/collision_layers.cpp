@@ -11,7 +11,8 @@ CollisionLayers::CollisionLayers() : m_names{"Default"} {
 CollisionLayers CollisionLayers::FromJson(const Json& doc, const std::string& file) {
     CollisionLayers out;
     auto fail = [&](const std::string& what) -> void { throw EngineError(file + ": " + what); };
-    if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array()) fail("expected {\"layers\": [...]}");
+    if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array())
+        fail("expected {\"layers\": [...]}");
     out.m_names.clear();
     for (const Json& name : doc["layers"]) {
         if (!name.is_string()) fail("layer names are texts");
@@ -46,8 +47,10 @@ bool CollisionLayers::Meet(int a, int b) const {
 
 void CollisionLayers::SetMeet(int a, int b, bool meet) {
     auto set = [&](int x, int y) {
-        if (meet) m_mask[x] = static_cast<uint16_t>(m_mask[x] | (1u << y));
-        else m_mask[x] = static_cast<uint16_t>(m_mask[x] & ~(1u << y));
+        if (meet)
+            m_mask[x] = static_cast<uint16_t>(m_mask[x] | (1u << y));
+        else
+            m_mask[x] = static_cast<uint16_t>(m_mask[x] & ~(1u << y));
     };
     set(a, b);
     set(b, a);

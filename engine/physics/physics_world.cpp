@@ -14,7 +14,9 @@ namespace engine {
 namespace {
 PhysicsWorld* g_current = nullptr;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 } // namespace
 
 class PhysicsWorld::Listener final : public b2ContactListener {
@@ -36,7 +38,8 @@ PhysicsWorld::PhysicsWorld(World& world, CollisionLayers layers)
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider2D* c : m_colliders) c->m_body = nullptr;
+    for (size_t i = 0; i < m_colliders.size(); ++i)
+        if (Collider2D* c = m_colliders[i]) c->m_body = nullptr;
     if (g_current == this) g_current = nullptr;
 }
 
@@ -44,18 +47,21 @@ PhysicsWorld& PhysicsWorld::Current() {
     if (!g_current) throw EngineError("no engine is running");
     return *g_current;
 }
-void PhysicsWorld::MakeCurrent() { g_current = this; }
+void PhysicsWorld::MakeCurrent() {
+    g_current = this;
+}
 
 void PhysicsWorld::Add(Collider2D* collider) {
-    if (std::find(m_colliders.begin(), m_colliders.end(), collider) != m_colliders.end()) return;
-    m_colliders.push_back(collider);
+    if (collider->m_physicsSlot != SlotList<Collider2D>::kNone) return;
+    m_colliders.Add(collider, collider->m_physicsSlot);
     CreateBody(collider);
 }
 
 void PhysicsWorld::Remove(Collider2D* collider) {
-    auto it = std::find(m_colliders.begin(), m_colliders.end(), collider);
-    if (it == m_colliders.end()) return;
-    m_colliders.erase(it);
+    if (collider->m_physicsSlot == SlotList<Collider2D>::kNone) return;
+    // Colliders leave in trigger handlers, after the walk over them: holes may close at once.
+    m_colliders.Remove(collider->m_physicsSlot);
+    m_colliders.CompactIfSparse();
     if (collider->m_body) m_b2->DestroyBody(collider->m_body); // Box2D drops its contacts quietly
     collider->m_body = nullptr;
     for (auto& pair : m_began)
@@ -99,7 +105,8 @@ void PhysicsWorld::Sync(Collider2D* c) {
 }
 
 void PhysicsWorld::Step() {
-    for (Collider2D* c : m_colliders) Sync(c);
+    for (size_t i = 0; i < m_colliders.size(); ++i)
+        if (Collider2D* c = m_colliders[i]) Sync(c);
     m_began.clear();
     // A zero time step only updates contacts: bodies stay where their transforms put them.
     m_b2->Step(0.0f, 1, 1);
@@ -124,9 +131,15 @@ void PhysicsWorld::Step() {
 
 // --- colliders ---
 
-void Collider2D::Fields(FieldList& f) { f.Add("offset", &Collider2D::offset); }
-void Collider2D::OnEnable() { PhysicsWorld::Current().Add(this); }
-void Collider2D::OnDisable() { PhysicsWorld::Current().Remove(this); }
+void Collider2D::Fields(FieldList& f) {
+    f.Add("offset", &Collider2D::offset);
+}
+void Collider2D::OnEnable() {
+    PhysicsWorld::Current().Add(this);
+}
+void Collider2D::OnDisable() {
+    PhysicsWorld::Current().Remove(this);
+}
 
 void BoxCollider2D::Fields(FieldList& f) {
     Collider2D::Fields(f);

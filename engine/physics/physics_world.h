@@ -3,6 +3,7 @@
 // lets Box2D find the pairs that began to overlap, and then calls OnTriggerEnter2D on both sides,
 // outside Box2D's callbacks (so handlers may create, move, hide or destroy objects).
 
+#include "engine/object/slot_list.h"
 #include "engine/physics/collision_layers.h"
 
 #include <memory>
@@ -28,7 +29,7 @@ public:
     const CollisionLayers& layers() const { return m_layers; }
     void Add(Collider2D* collider);
     void Remove(Collider2D* collider);
-    size_t bodyCount() const { return m_colliders.size(); }
+    size_t bodyCount() const { return m_colliders.count(); }
 
     /// Step 4 of the frame.
     void Step();
@@ -42,7 +43,7 @@ private:
     CollisionLayers m_layers;
     std::unique_ptr<b2World> m_b2;
     std::unique_ptr<Listener> m_listener;
-    std::vector<Collider2D*> m_colliders;
+    SlotList<Collider2D> m_colliders; // in the order they joined: the order bodies are synced in
     std::vector<std::pair<Collider2D*, Collider2D*>> m_began;
 };
 

@@ -16,8 +16,18 @@ void Animator::Awake() {
     if (controller) Enter(controller->defaultState());
 }
 
+const AnimatorState* Animator::CurrentState() {
+    if (m_stateOf != controller.get()) {
+        m_stateOf = controller.get();
+        m_stateData = controller ? controller->Find(m_state) : nullptr;
+    }
+    return m_stateData;
+}
+
 void Animator::Enter(const std::string& state) {
     m_state = state;
+    m_stateOf = controller.get();
+    m_stateData = controller ? controller->Find(m_state) : nullptr;
     m_stateTime = 0;
     m_frame = 0;
     ShowFrame();
@@ -61,7 +71,7 @@ void Animator::TakeBoolTransitions() {
 }
 
 void Animator::Update() {
-    const AnimatorState* s = controller ? controller->Find(m_state) : nullptr;
+    const AnimatorState* s = CurrentState();
     if (!s || s->frames.empty()) return;
     m_stateTime += Time::deltaTime() * m_speed;
     const int count = static_cast<int>(s->frames.size());
@@ -83,9 +93,10 @@ void Animator::Update() {
 }
 
 void Animator::ShowFrame() {
-    const AnimatorState* s = controller ? controller->Find(m_state) : nullptr;
+    const AnimatorState* s = CurrentState();
     if (!s || s->frames.empty()) return;
-    if (auto* r = GetComponent<SpriteRenderer>()) r->sprite = s->frames[static_cast<size_t>(m_frame) % s->frames.size()];
+    if (auto* r = GetComponent<SpriteRenderer>())
+        r->sprite = s->frames[static_cast<size_t>(m_frame) % s->frames.size()];
 }
 
 } // namespace engine

@@ -42,9 +42,14 @@ private:
     void Enter(const std::string& state);
     void TakeBoolTransitions();
     void ShowFrame();
+    /// The current state's frames, looked up once per state entered (and again should the
+    /// controller be replaced).
+    const AnimatorState* CurrentState();
 
     float m_speed = 1;
     std::string m_state;
+    const AnimatorState* m_stateData = nullptr;
+    const AnimatorController* m_stateOf = nullptr; // the controller m_stateData was found in
     float m_stateTime = 0;
     int m_frame = 0;
     std::map<std::string, bool> m_bools;

@@ -4,7 +4,6 @@
 #include "engine/base/json_file.h"
 #include "engine/res/resources.h"
 
-
 namespace engine {
 
 namespace {
@@ -66,13 +65,15 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
             const int index = f.get<int>(), col = index % columns, row = index / columns;
             const Rect rect{col * sheet.frameSize.x, sheet.texture->height() - (row + 1) * sheet.frameSize.y,
                             sheet.frameSize.x, sheet.frameSize.y};
-            if (rect.y < 0) throw EngineError(file + ": frame " + std::to_string(index) + " lies outside its sheet");
+            if (rect.y < 0)
+                throw EngineError(file + ": frame " + std::to_string(index) + " lies outside its sheet");
             state.frames.push_back(Sprite::Create(sheet.texture, rect, sheet.pivot));
         }
         c->m_states.emplace(name, std::move(state));
     }
     c->m_default = doc.value("default", c->m_states.begin()->first);
-    if (!c->m_states.contains(c->m_default)) throw EngineError(file + ": no default state '" + c->m_default + "'");
+    if (!c->m_states.contains(c->m_default))
+        throw EngineError(file + ": no default state '" + c->m_default + "'");
     if (doc.contains("transitions")) {
         for (const Json& t : doc["transitions"]) {
             AnimatorTransition tr;
@@ -81,7 +82,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
             tr.boolName = t.value("bool", "");
             tr.boolValue = t.value("value", true);
             tr.to = t.value("to", "");
-            if (!c->m_states.contains(tr.to)) throw EngineError(file + ": a transition goes to the unknown state '" + tr.to + "'");
+            if (!c->m_states.contains(tr.to))
+                throw EngineError(file + ": a transition goes to the unknown state '" + tr.to + "'");
             if (tr.trigger.empty() == tr.boolName.empty())
                 throw EngineError(file + ": a transition needs either a \"trigger\" or a \"bool\"");
             c->m_transitions.push_back(std::move(tr));

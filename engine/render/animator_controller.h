@@ -42,7 +42,8 @@ struct AnimatorTransition {
 class AnimatorController {
 public:
     /// Throws EngineError naming the file when it is malformed or names a missing sheet.
-    static std::shared_ptr<AnimatorController> FromFile(const std::filesystem::path& file, const std::string& path);
+    static std::shared_ptr<AnimatorController> FromFile(const std::filesystem::path& file,
+                                                        const std::string& path);
     static std::shared_ptr<AnimatorController> FromJson(const Json& doc, const std::string& file);
 
     const std::string& path() const { return m_path; }

@@ -10,14 +10,23 @@ void Camera::Fields(FieldList& f) {
     f.Add("orthographicSize", &Camera::orthographicSize).Add("backgroundColor", &Camera::backgroundColor);
 }
 
-void Camera::OnEnable() { RenderList::Add(Engine::Current().renderList().cameras, this); }
-void Camera::OnDisable() { RenderList::Remove(Engine::Current().renderList().cameras, this); }
+void Camera::OnEnable() {
+    RenderList::Add(Engine::Current().renderList().cameras, this, m_renderSlot);
+}
+void Camera::OnDisable() {
+    RenderList::Remove(Engine::Current().renderList().cameras, m_renderSlot);
+}
 
 Camera* Camera::main() {
-    const auto& cameras = Engine::Current().renderList().cameras;
-    for (Camera* c : cameras)
+    const SlotList<Camera>& cameras = Engine::Current().renderList().cameras;
+    Camera* first = nullptr;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        Camera* c = cameras[i];
+        if (!c) continue;
         if (c->gameObject()->CompareTag("MainCamera")) return c;
-    return cameras.empty() ? nullptr : cameras.front();
+        if (!first) first = c;
+    }
+    return first;
 }
 
 float Camera::halfWidth() const {
@@ -35,8 +44,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const Vector3 c = transform()->position();
-    return {((world.x - c.x) / (2 * halfWidth()) + 0.5f) * w, ((world.y - c.y) / (2 * orthographicSize) + 0.5f) * h,
-            world.z};
+    return {((world.x - c.x) / (2 * halfWidth()) + 0.5f) * w,
+            ((world.y - c.y) / (2 * orthographicSize) + 0.5f) * h, world.z};
 }
 
 } // namespace engine

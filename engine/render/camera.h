@@ -26,6 +26,9 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;
     /// Half the visible width in world units for the current screen.
     float halfWidth() const;
+
+private:
+    uint32_t m_renderSlot = SlotList<Component>::kNone; // place in the RenderList
 };
 
 } // namespace engine

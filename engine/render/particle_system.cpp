@@ -24,8 +24,12 @@ void ParticleSystem::Fields(FieldList& f) {
 void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
-void ParticleSystem::OnEnable() { RenderList::Add(Engine::Current().renderList().particles, this); }
-void ParticleSystem::OnDisable() { RenderList::Remove(Engine::Current().renderList().particles, this); }
+void ParticleSystem::OnEnable() {
+    RenderList::Add(Engine::Current().renderList().particles, this, m_renderSlot);
+}
+void ParticleSystem::OnDisable() {
+    RenderList::Remove(Engine::Current().renderList().particles, m_renderSlot);
+}
 
 void ParticleSystem::Play() {
     m_particles.clear();

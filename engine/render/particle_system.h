@@ -27,7 +27,7 @@ public:
     Sprite sprite;
     int burstCount = 12;
     float lifetime = 0.6f;
-    Vector2 startSpeed{2, 5};  ///< world units per second, lowest and highest
+    Vector2 startSpeed{2, 5};      ///< world units per second, lowest and highest
     Vector2 startSize{0.3f, 0.6f}; ///< world units, lowest and highest
     Color startColor = Color::white();
     Color endColor{1, 1, 1, 0};
@@ -50,6 +50,7 @@ public:
 
 private:
     std::vector<Particle> m_particles;
+    uint32_t m_renderSlot = SlotList<Component>::kNone; // place in the RenderList
 };
 
 } // namespace engine

@@ -15,8 +15,12 @@ void SpriteRenderer::Fields(FieldList& f) {
         .Add("flipY", &SpriteRenderer::flipY);
 }
 
-void SpriteRenderer::OnEnable() { RenderList::Add(Engine::Current().renderList().sprites, this); }
-void SpriteRenderer::OnDisable() { RenderList::Remove(Engine::Current().renderList().sprites, this); }
+void SpriteRenderer::OnEnable() {
+    RenderList::Add(Engine::Current().renderList().sprites, this, m_renderSlot);
+}
+void SpriteRenderer::OnDisable() {
+    RenderList::Remove(Engine::Current().renderList().sprites, m_renderSlot);
+}
 
 void SpriteRenderer::WorldCorners(Vector3 out[4]) const {
     const Vector2 size = sprite.size();

@@ -25,6 +25,9 @@ public:
     void WorldCorners(Vector3 out[4]) const;
     /// World-space bounds (axis aligned) of the drawn sprite.
     Rect WorldBounds() const;
+
+private:
+    uint32_t m_renderSlot = SlotList<Component>::kNone; // place in the RenderList
 };
 
 } // namespace engine

@@ -82,6 +82,34 @@ TEST_F(Transforms, SiblingOrderMoves) {
     EXPECT_EQ(layer->transform().GetChild(0), &third->transform());
 }
 
+// Removals leave places behind that later reads must not see: destroyed, re-parented and moved
+// siblings, in every mix, keep the others in order with the right indices.
+TEST_F(Transforms, SiblingOrderSurvivesRemovalsFromAnywhere) {
+    GameObject* layer = Make("layer");
+    std::vector<GameObject*> kids;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) kids.push_back(Make(name, layer));
+    auto names = [&] {
+        std::string out;
+        for (engine::Transform* t : layer->transform().children()) out += t->gameObject()->name();
+        return out;
+    };
+    engine::World& world = engine::World::Current();
+    world.DestroyImmediate(kids[1]);
+    world.DestroyImmediate(kids[3]);
+    kids[5]->transform().SetParent(nullptr);
+    EXPECT_EQ(layer->transform().childCount(), 3);
+    EXPECT_EQ(kids[4]->transform().GetSiblingIndex(), 2);
+    kids[4]->transform().SetAsFirstSibling();
+    EXPECT_EQ(names(), "eac");
+    world.DestroyImmediate(kids[0]);
+    GameObject* g = Make("g", layer);
+    EXPECT_EQ(names(), "ecg");
+    EXPECT_EQ(g->transform().GetSiblingIndex(), 2);
+    EXPECT_EQ(layer->transform().GetChild(1), &kids[2]->transform());
+    EXPECT_EQ(world.Find("layer/g"), g);
+    EXPECT_EQ(world.Find("f"), kids[5]) << "a root now";
+}
+
 TEST_F(Transforms, ParentingIntoOwnChildIsRefused) {
     GameObject* a = Make("a");
     GameObject* b = Make("b", a);

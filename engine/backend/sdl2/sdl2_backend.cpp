@@ -349,13 +349,16 @@ void Sdl2Backend::Render(Engine& engine) {
     if (!m_drawing && requests.empty()) return;
     SDL_RenderSetViewport(m_renderer, nullptr);
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
+    // The frame paints every pixel of the view: only the bars beside it need clearing.
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 || outW != m_view.w || outH != m_view.h) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+    }
     const SDL_Rect view{m_view.x, m_view.y, m_view.w, m_view.h};
     SDL_RenderSetViewport(m_renderer, &view);
 
-    m_draw->DrawWorld(engine, m_view.w, m_view.h);
-    m_draw->DrawUI(engine, m_view.w, m_view.h);
+    m_draw->DrawFrame(engine, m_view.w, m_view.h);
     if (engine.Service<FocusPause>().waitingForTap())
         m_draw->DrawVeil(FocusPause::kMessage, m_view.w, m_view.h);
     DebugOverlay& overlay = engine.Service<DebugOverlay>();

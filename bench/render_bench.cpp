@@ -132,6 +132,8 @@ public:
         game::ClimbManager* climb = game::ClimbManager::GetInstance();
         climb->GetPlayer()->transform().SetPosition({-0.6f, climb->GetCurHeight() / 2, 0});
         m_app->RunFor(20);
+        // The world alone: the plain baseline draws no pages.
+        if (engine::GameObject* canvas = m_app->Find("Canvas")) canvas->SetActive(false);
     }
     ~Level30() {
         game::SingletonRegistry::ResetAll();

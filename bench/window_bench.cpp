@@ -100,6 +100,8 @@ void BM_WindowFrameLevel30(benchmark::State& state) {
         if (game::ClimbManager* climb = game::ClimbManager::GetInstance())
             climb->GetPlayer()->transform().SetPosition({-0.6f, climb->GetCurHeight() / 2, 0});
         for (int frame = 0; frame < 120; ++frame) engine.Frame(dt);
+        // The world alone: the plain window draws no pages.
+        if (engine::GameObject* canvas = engine.world().Find("Canvas")) canvas->SetActive(false);
         state.SetLabel(app->backend().rendererName() + ", view " +
                        std::to_string(app->backend().screenWidth()) + "x" +
                        std::to_string(app->backend().screenHeight()));

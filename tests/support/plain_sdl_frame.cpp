@@ -53,6 +53,11 @@ Picture WorldOf(engine::Engine& engine, int width, int height) {
         const engine::Vector3 s = camera->WorldToScreenPoint(centre);
         const float dw = std::abs(sizeX) * perUnit, dh = std::abs(sizeY) * perUnit;
         q.dst = {s.x - dw / 2, (h - s.y) - dh / 2, dw, dh};
+        if (degrees == 0) {
+            // Unturned pieces on whole pixels, so that abutting ones (the pillar) share their edge.
+            const float x0 = std::round(q.dst.x), y0 = std::round(q.dst.y);
+            q.dst = {x0, y0, std::round(q.dst.x + dw) - x0, std::round(q.dst.y + dh) - y0};
+        }
         q.angle = -degrees;
         q.flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) |
                                                (flipY ? SDL_FLIP_VERTICAL : 0));

@@ -90,6 +90,8 @@ TEST_P(LevelFrames, AreThePixelsOfTheStraightforwardDrawing) {
         game::ClimbManager* climb = game::ClimbManager::GetInstance();
         climb->GetPlayer()->transform().SetPosition({-0.6f, climb->GetCurHeight() * c.climbShare, 0});
         app.RunFor(c.seconds);
+        // The world alone: the baselines draw no pages (the engine scene below checks the UI).
+        if (engine::GameObject* canvas = app.Find("Canvas")) canvas->SetActive(false);
 
         TwoTargets targets(c.width, c.height);
         engine::Sdl2Renderer ours(targets.ours(), Fonts());

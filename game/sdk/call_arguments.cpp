@@ -1,6 +1,8 @@
 #include "game/sdk/call_arguments.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace game::call_arguments {
 
@@ -33,10 +35,13 @@ std::string SensorsEvent(const std::string& eventId, const SdkProperties& proper
     return JsonText({{"eventId", eventId}, {"properties", PropertiesObject(properties)}});
 }
 
+// Up to seven significant digits (0.99 stays 0.99), with a point whatever the locale says.
 std::string Amount(float amount) {
     char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, amount);
-    return ec == std::errc() ? std::string(text, end) : "0";
+    const int n = std::snprintf(text, sizeof text, "%.7g", static_cast<double>(amount));
+    std::string out(text, n > 0 ? static_cast<size_t>(n) : 0);
+    std::replace(out.begin(), out.end(), ',', '.');
+    return out.empty() ? "0" : out;
 }
 
 } // namespace game::call_arguments

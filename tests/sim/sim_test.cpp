@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Trace, LinesComeInOrderWithFrameAndClock) {
-    const auto run = Sim({"--seconds", "5"});
+    const auto run = Sim({"--scene", "GameScene", "--seconds", "5"});
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_FALSE(run.lines.empty());
     EXPECT_EQ(run.lines.front(), (engine::Json{{"frame", 0}, {"t", 0.0}, {"scene", "GameScene"}}));
@@ -58,18 +58,20 @@ TEST(Trace, LinesComeInOrderWithFrameAndClock) {
     std::vector<std::pair<std::string, double>> countdown;
     for (const auto& s : run.With("sound"))
         if (s["sound"] == "ui_countdown" || s["sound"] == "ui_go") countdown.emplace_back(s["sound"], s["t"]);
-    EXPECT_EQ(countdown, (std::vector<std::pair<std::string, double>>{
-                             {"ui_countdown", 0.0}, {"ui_countdown", 1.0}, {"ui_countdown", 2.0}, {"ui_go", 3.0}}));
+    EXPECT_EQ(countdown,
+              (std::vector<std::pair<std::string, double>>{
+                  {"ui_countdown", 0.0}, {"ui_countdown", 1.0}, {"ui_countdown", 2.0}, {"ui_go", 3.0}}));
     bool startGame = false;
     for (const auto& e : run.With("event"))
         if (e["event"] == "StartGame") {
             startGame = true;
-            EXPECT_EQ(e, (engine::Json{{"frame", 240}, {"t", 4.0}, {"event", "StartGame"}, {"payload", nullptr}}));
+            EXPECT_EQ(
+                e, (engine::Json{{"frame", 240}, {"t", 4.0}, {"event", "StartGame"}, {"payload", nullptr}}));
         }
     EXPECT_TRUE(startGame);
     const auto& f = run.final();
-    for (const char* key : {"climberY", "monkeyY", "lives", "isPlaying", "won", "lost", "curHeight", "level", "frames",
-                            "seconds", "bananas", "potatoes", "stones"})
+    for (const char* key : {"climberY", "monkeyY", "lives", "isPlaying", "won", "lost", "curHeight", "level",
+                            "frames", "seconds", "bananas", "potatoes", "stones"})
         EXPECT_TRUE(f.contains(key)) << key;
     EXPECT_TRUE(f["monkeyY"].is_null());
     EXPECT_EQ(f["level"], 1);
@@ -77,7 +79,7 @@ TEST(Trace, LinesComeInOrderWithFrameAndClock) {
 }
 
 TEST(Trace, PayloadsCarryTheirFieldsByName) {
-    const auto run = Sim({"--seconds", "10", "--set", "m_LifeNum=int:1"});
+    const auto run = Sim({"--scene", "GameScene", "--seconds", "10", "--set", "m_LifeNum=int:1"});
     engine::Json start;
     for (const auto& e : run.With("event"))
         if (e["event"] == "PlayLevel") start = e["payload"];
@@ -90,12 +92,13 @@ TEST(Trace, PayloadsCarryTheirFieldsByName) {
 TEST(Trace, UrlsHideTheSignatureAndTheLoginToken) {
     EXPECT_EQ(app::SimTrace::MaskUrl("http://h/Api/x?g=1&time=5&data=a&sign=ABCDEF"),
               "http://h/Api/x?g=1&time=5&data=a&sign=***");
-    EXPECT_EQ(app::SimTrace::MaskUrl("http://h/User/Login?sid=tok123&appid=7"), "http://h/User/Login?sid=***&appid=7");
+    EXPECT_EQ(app::SimTrace::MaskUrl("http://h/User/Login?sid=tok123&appid=7"),
+              "http://h/User/Login?sid=***&appid=7");
 }
 
 TEST(Options, LevelHeroGameTimesAndPreferences) {
-    const auto run = Sim({"--level", "7", "--hero", "2", "--game-times", "2", "--set", "m_StoneNum=int:4",
-                          "--set", "m_BananaNum=int:2", "--seconds", "1"});
+    const auto run = Sim({"--scene", "GameScene", "--level", "7", "--hero", "2", "--game-times", "2", "--set",
+                          "m_StoneNum=int:4", "--set", "m_BananaNum=int:2", "--seconds", "1"});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.final()["level"], 7);
     EXPECT_EQ(run.final()["stones"], 4);
@@ -108,7 +111,8 @@ TEST(Options, LevelHeroGameTimesAndPreferences) {
 }
 
 TEST(Options, StoppedTapperIsLostAndTheFinalStateSaysSo) {
-    const auto run = Sim({"--tap-rate", "3", "--from", "4.2", "--until", "12", "--set", "m_LifeNum=int:1"});
+    const auto run = Sim({"--scene", "GameScene", "--tap-rate", "3", "--from", "4.2", "--until", "12",
+                          "--set", "m_LifeNum=int:1"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto& f = run.final();
     EXPECT_TRUE(f["lost"].get<bool>());
@@ -118,7 +122,7 @@ TEST(Options, StoppedTapperIsLostAndTheFinalStateSaysSo) {
 }
 
 TEST(Options, TapsTakeListsAndSeriesAsTheDesktopGameDoes) {
-    const auto run = Sim({"--taps", "4.2,4.5+0.25x3", "--seconds", "5.5"});
+    const auto run = Sim({"--scene", "GameScene", "--taps", "4.2,4.5+0.25x3", "--seconds", "5.5"});
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<double> begins;
     for (const auto& e : run.With("event"))
@@ -132,7 +136,7 @@ TEST(Options, InputFileOfPressesReleasesAndFocus) {
     const std::string file = ::testing::TempDir() + "sim_input.json";
     std::ofstream(file) << R"([{"t": 4.2, "type": "down"}, {"t": 4.25, "type": "up"},
                                 {"t": 4.5, "type": "tap", "x": 540, "y": 900}, {"t": 5, "type": "focus", "value": false}])";
-    const auto run = Sim({"--input", file, "--seconds", "5.5"});
+    const auto run = Sim({"--scene", "GameScene", "--input", file, "--seconds", "5.5"});
     ASSERT_EQ(run.status, 0) << run.errors;
     int begins = 0;
     for (const auto& e : run.With("event")) begins += e["event"] == "TouchBegin";
@@ -143,7 +147,7 @@ TEST(Options, InputFileOfPressesReleasesAndFocus) {
 TEST(Options, ButtonThatIsNotThereIsAnErrorOfTheRun) {
     const std::string file = ::testing::TempDir() + "sim_button.json";
     std::ofstream(file) << R"([{"t": 1, "button": "btnNowhere"}])";
-    const auto run = Sim({"--input", file, "--seconds", "2"});
+    const auto run = Sim({"--scene", "GameScene", "--input", file, "--seconds", "2"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("btnNowhere"), std::string::npos) << run.errors;
 }
@@ -151,7 +155,7 @@ TEST(Options, ButtonThatIsNotThereIsAnErrorOfTheRun) {
 class BotLevels : public ::testing::TestWithParam<int> {};
 
 TEST_P(BotLevels, BotWinsFromFreshData) {
-    const auto run = Sim({"--bot", "--level", std::to_string(GetParam())});
+    const auto run = Sim({"--scene", "GameScene", "--bot", "--level", std::to_string(GetParam())});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(run.final()["won"].get<bool>()) << run.final().dump();
 }
@@ -166,7 +170,7 @@ struct Outcome {
 };
 
 Outcome RunAt(double dt, const std::vector<std::string>& script) {
-    std::vector<std::string> args = {"--dt", std::to_string(dt)};
+    std::vector<std::string> args = {"--scene", "GameScene", "--dt", std::to_string(dt)};
     args.insert(args.end(), script.begin(), script.end());
     const auto run = Sim(args);
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -193,16 +197,19 @@ TEST_P(FrameRates, SameTapsSameGame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, FrameRates,
-    ::testing::Values(
-        Script{"SteadyWinOfLevelOne", {"--tap-rate", "3", "--from", "4.2", "--until", "60"}},
-        Script{"StopsAndIsCaught", {"--tap-rate", "3", "--from", "4.2", "--until", "10", "--set", "m_LifeNum=int:3"}},
-        Script{"LevelThreeWonAfterTwoHits",
-               {"--level", "3", "--tap-rate", "2.6", "--from", "4.5", "--until", "80", "--set", "m_LifeNum=int:3"}},
-        Script{"LevelThreeLostToTheBranches",
-               {"--level", "3", "--tap-rate", "2.2", "--from", "4.2", "--until", "80", "--set", "m_LifeNum=int:3"}},
-        Script{"BotOnLevelFive", {"--level", "5", "--bot"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, FrameRates,
+                         ::testing::Values(Script{"SteadyWinOfLevelOne",
+                                                  {"--tap-rate", "3", "--from", "4.2", "--until", "60"}},
+                                           Script{"StopsAndIsCaught",
+                                                  {"--tap-rate", "3", "--from", "4.2", "--until", "10",
+                                                   "--set", "m_LifeNum=int:3"}},
+                                           Script{"LevelThreeWonAfterTwoHits",
+                                                  {"--level", "3", "--tap-rate", "2.6", "--from", "4.5",
+                                                   "--until", "80", "--set", "m_LifeNum=int:3"}},
+                                           Script{"LevelThreeLostToTheBranches",
+                                                  {"--level", "3", "--tap-rate", "2.2", "--from", "4.2",
+                                                   "--until", "80", "--set", "m_LifeNum=int:3"}},
+                                           Script{"BotOnLevelFive", {"--level", "5", "--bot"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -42,7 +42,7 @@ std::string InputFile(const std::string& name, const std::string& json) {
 }
 
 TEST(SimPages, AWonRunShowsOneEndReportThenTheResultPageAndEndsASecondLater) {
-    const auto run = Sim({"--tap-rate", "3", "--from", "4.2", "--until", "60"});
+    const auto run = Sim({"--scene", "GameScene", "--tap-rate", "3", "--from", "4.2", "--until", "60"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const int view = Find(run, "page", "GameView");
     ASSERT_GE(view, 0);
@@ -66,7 +66,7 @@ TEST(SimPages, AWonRunShowsOneEndReportThenTheResultPageAndEndsASecondLater) {
 }
 
 TEST(SimPages, AStoppedRunIsOfferedTheContinueThenShowsTheLostResult) {
-    const auto run = Sim({"--tap-rate", "3", "--from", "4.2", "--until", "12"});
+    const auto run = Sim({"--scene", "GameScene", "--tap-rate", "3", "--from", "4.2", "--until", "12"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const int offer = Find(run, "event", "GameOverShowContinue");
     ASSERT_GE(offer, 0);
@@ -93,8 +93,10 @@ std::string At(double t) {
     return std::to_string(t);
 }
 
-const std::vector<std::string> kStoppedRun = {"--tap-rate", "3", "--from", "4.2", "--until", "12"};
-const std::vector<std::string> kWonRun = {"--tap-rate", "3", "--from", "4.2", "--until", "60"};
+const std::vector<std::string> kStoppedRun = {"--scene", "GameScene", "--tap-rate", "3",
+                                              "--from",  "4.2",       "--until",    "12"};
+const std::vector<std::string> kWonRun = {"--scene", "GameScene", "--tap-rate", "3",
+                                          "--from",  "4.2",       "--until",    "60"};
 
 std::vector<std::string> With(std::vector<std::string> args, std::initializer_list<std::string> more) {
     args.insert(args.end(), more);
@@ -149,7 +151,8 @@ TEST(SimPages, NextWithoutTheNetworkOpensTheDialog) {
 }
 
 TEST(SimPages, UiAtListsEveryUiObjectAsThePlayerSeesIt) {
-    const auto run = Sim({"--seconds", "6", "--ui-at", "5", "--set", "m_BananaNum=int:2"});
+    const auto run =
+        Sim({"--scene", "GameScene", "--seconds", "6", "--ui-at", "5", "--set", "m_BananaNum=int:2"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto pictures = run.With("ui");
     ASSERT_EQ(pictures.size(), 1u);

@@ -14,32 +14,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
+using simtest::Count;
+using simtest::Find;
+using simtest::InputFile;
 using simtest::Sim;
 using simtest::SimRun;
 
 namespace {
-
-// The index of the first line from `from` on that has `key` equal to `value`; -1 when none.
-int Find(const SimRun& run, const char* key, const engine::Json& value, int from = 0) {
-    for (int i = from; i < static_cast<int>(run.lines.size()); ++i)
-        if (run.lines[i].contains(key) && run.lines[i][key] == value) return i;
-    return -1;
-}
-
-int Count(const SimRun& run, const char* key, const engine::Json& value) {
-    int n = 0;
-    for (const auto& l : run.lines) n += l.contains(key) && l[key] == value;
-    return n;
-}
-
-std::string InputFile(const std::string& name, const std::string& json) {
-    const std::string file = ::testing::TempDir() + name;
-    std::ofstream(file) << json;
-    return file;
-}
 
 TEST(SimPages, AWonRunShowsOneEndReportThenTheResultPageAndEndsASecondLater) {
     const auto run = Sim({"--scene", "GameScene", "--tap-rate", "3", "--from", "4.2", "--until", "60"});

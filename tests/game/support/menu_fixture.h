@@ -10,8 +10,8 @@
 //     EXPECT_TRUE(gametest::Shown("MenuView/imgProp"));
 
 #include "tests/game/support/level_fixture.h"
+#include "tests/support/refusing_servers.h"
 
-#include <filesystem>
 #include <string>
 
 namespace gametest {
@@ -29,9 +29,6 @@ struct MenuOptions {
 class MenuFixture {
 public:
     explicit MenuFixture(MenuOptions options = {});
-    ~MenuFixture();
-    MenuFixture(const MenuFixture&) = delete;
-    MenuFixture& operator=(const MenuFixture&) = delete;
 
     /// Makes the level fixture's lives, props, level and hero current and loads "MainMenu".
     void Open();
@@ -47,7 +44,7 @@ public:
     engine::HeadlessApp& app() { return m_level.app(); }
 
 private:
-    std::filesystem::path m_config;
+    testfiles::RefusingServers m_servers; // before the game: the network reads it when made
     LevelFixture m_level;
 };
 

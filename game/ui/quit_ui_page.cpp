@@ -5,27 +5,14 @@
 #include "game/sdk/sdk_mgr.h"
 #include "game/ui/ui_mgr.h"
 
-#include "engine/base/error.h"
 #include "engine/object/game_object.h"
 #include "engine/res/resources.h"
-#include "engine/ui/button.h"
-
-#include <string>
 
 namespace game {
 
 void QuitUIPage::OnAwake() {
-    engine::GameObject* root = UI.Get();
-    if (!root) throw engine::EngineError("the page QuitUIPage has no \"UI\" root");
-    auto button = [root](const char* path) {
-        engine::Transform* t = root->transform().Find(path);
-        auto* btn = t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
-        if (!btn)
-            throw engine::EngineError(std::string("the page QuitUIPage has no button \"") + path + "\"");
-        return btn;
-    };
-    RegBtnClick(button("btnQuit"), [this](engine::Transform* t) { OnBtnQuitClick(t); });
-    RegBtnClick(button("btnPlayOn"), [this](engine::Transform* t) { OnBtnPlayOnClick(t); });
+    RegBtnClick(ButtonBelowUI("btnQuit"), [this](engine::Transform* t) { OnBtnQuitClick(t); });
+    RegBtnClick(ButtonBelowUI("btnPlayOn"), [this](engine::Transform* t) { OnBtnPlayOnClick(t); });
     UIMgr::Instance().SetCanBack(false);
 }
 

@@ -20,13 +20,13 @@
 namespace app {
 
 namespace {
-constexpr double kMargin = 0.1;         // seconds kept clear on either side of a strike
-constexpr float kSkin = 0.15f;          // units kept clear of a branch: shapes touch a little early
+constexpr double kMargin = 0.1;        // seconds kept clear on either side of a strike
+constexpr float kSkin = 0.15f;         // units kept clear of a branch: shapes touch a little early
 constexpr float kMonkeyTooClose = 4.0f; // units below the climber at which a prop is dropped
 constexpr float kFlight = 6.5f;         // about how far the potato carries the climber
 constexpr int kLookAhead = 40;          // taps simulated ahead
 
-constexpr double kStrike = 2.0; // seconds of one strike
+constexpr double kStrike = 2.0;         // seconds of one strike
 
 // When in each strike a branch can hit, as a player learns it by watching: from the moment its
 // picture lies across the climber's column (the animator's live state) until it pulls back.
@@ -78,8 +78,7 @@ void SimBot::Learn(double now) {
             engine::GameObject* o = objects[i].Get();
             const float y = o->transform().position().y;
             float half = 0.3f, offset = 0;
-            if (auto* box = o->GetComponent<engine::BoxCollider2D>())
-                half = box->size.y / 2, offset = box->offset.y;
+            if (auto* box = o->GetComponent<engine::BoxCollider2D>()) half = box->size.y / 2, offset = box->offset.y;
             b.low = y + offset - half - m_climberHigh - kSkin;
             b.high = y + offset + half - m_climberLow + kSkin;
             b.pause = rhythm[i].first;
@@ -159,7 +158,7 @@ bool SimBot::BirdInTheWay(double now, float climberX, float y) const {
     constexpr float kRoom = 0.25f;
     const float kReach = m_birdRadius + 0.6f + kRoom; // the bird's reach and the climber's half width
     const float kHalf = m_birdRadius + kRoom;
-    constexpr double kSoon = 3.0; // a crossing further off than this is not yet a reason to wait
+    constexpr double kSoon = 3.0;  // a crossing further off than this is not yet a reason to wait
     if (!m_birdFlying) return false;
     auto timeAt = [&](float x) { // when the bird's centre passes x
         const float e = std::clamp((m_birdFromX - x) / m_birdSpan, 0.0f, 1.0f);
@@ -185,10 +184,8 @@ void SimBot::UseProps(float y) {
     if (below > kMonkeyTooClose || below < 0 || busy) return;
     auto& props = game::PlayerModel::Instance();
     auto& gm = game::GameManager::Instance();
-    if (props.StoneNum() > 0)
-        gm.UseStone();
-    else if (props.BananaNum() > 0)
-        gm.UseBanana();
+    if (props.StoneNum() > 0) gm.UseStone();
+    else if (props.BananaNum() > 0) gm.UseBanana();
 }
 
 void SimBot::Act(engine::HeadlessApp& app) {
@@ -258,8 +255,7 @@ bool SimBot::InABranchsWay(float y) const {
 // Whether a climber that stays at `y` is in the way of a branch that strikes before the next tap.
 bool SimBot::InTheWayOfAStrike(double now, float y) const {
     for (const Branch& b : m_branches)
-        if (b.object && y > b.low && y < b.high && BranchOut(b, now - kMargin, now + m_interval + kMargin))
-            return true;
+        if (b.object && y > b.low && y < b.high && BranchOut(b, now - kMargin, now + m_interval + kMargin)) return true;
     return false;
 }
 

@@ -64,16 +64,11 @@ void SimInput::AddJson(const std::string& text, const std::string& source) {
             continue;
         }
         const std::string type = e.value("type", "tap");
-        if (type == "down")
-            ev.kind = SimInputEvent::Kind::Down;
-        else if (type == "up")
-            ev.kind = SimInputEvent::Kind::Up;
-        else if (type == "tap")
-            ev.kind = SimInputEvent::Kind::Tap;
-        else if (type == "back")
-            ev.kind = SimInputEvent::Kind::Back;
-        else if (type == "focus")
-            ev.kind = SimInputEvent::Kind::Focus;
+        if (type == "down") ev.kind = SimInputEvent::Kind::Down;
+        else if (type == "up") ev.kind = SimInputEvent::Kind::Up;
+        else if (type == "tap") ev.kind = SimInputEvent::Kind::Tap;
+        else if (type == "back") ev.kind = SimInputEvent::Kind::Back;
+        else if (type == "focus") ev.kind = SimInputEvent::Kind::Focus;
         else if (type == "reachable")
             ev.kind = SimInputEvent::Kind::Reachable;
         else
@@ -87,12 +82,9 @@ void SimInput::AddJson(const std::string& text, const std::string& source) {
         }
         if (e.contains("value")) {
             const engine::Json& v = e["value"];
-            if (v.is_boolean())
-                ev.value = v.get<bool>();
-            else if (v.is_number_integer())
-                ev.value = v.get<int>() != 0;
-            else
-                throw SimInputError(where + ": \"value\" is true/false or 1/0");
+            if (v.is_boolean()) ev.value = v.get<bool>();
+            else if (v.is_number_integer()) ev.value = v.get<int>() != 0;
+            else throw SimInputError(where + ": \"value\" is true/false or 1/0");
         }
         m_events.push_back(ev);
     }
@@ -100,8 +92,7 @@ void SimInput::AddJson(const std::string& text, const std::string& source) {
 
 void SimInput::Schedule(const Scheduler& schedule, engine::Vector2 centre) {
     using Kind = engine::ScriptedInput::Kind;
-    std::stable_sort(m_events.begin(), m_events.end(),
-                     [](const auto& a, const auto& b) { return a.t < b.t; });
+    std::stable_sort(m_events.begin(), m_events.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
     for (const SimInputEvent& e : m_events) {
         const engine::Vector2 at = e.hasPosition ? e.position : centre;
         switch (e.kind) {
@@ -124,9 +115,7 @@ void SimInput::Schedule(const Scheduler& schedule, engine::Vector2 centre) {
         case SimInputEvent::Kind::Reachable:
             schedule({e.t, Kind::Reachable, at, e.value});
             break;
-        case SimInputEvent::Kind::Button:
-            m_buttons.push_back(e);
-            break;
+        case SimInputEvent::Kind::Button: m_buttons.push_back(e); break;
         }
     }
 }
@@ -145,8 +134,7 @@ void SimInput::Deliver(double now, double dt, const Scheduler& schedule, const O
             widget = engine::FindUIObject(e.button);
             at = engine::ScreenCentreOf(*widget);
         } catch (const std::exception& error) {
-            throw SimInputError("button \"" + e.button + "\" at " + std::to_string(e.t) +
-                                " s: " + error.what());
+            throw SimInputError("button \"" + e.button + "\" at " + std::to_string(e.t) + " s: " + error.what());
         }
         schedule({now, Kind::Down, at});
         schedule({now, Kind::Up, at});

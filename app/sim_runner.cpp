@@ -39,19 +39,17 @@ namespace app {
 
 void AddSimOptions(CLI::App& sub, SimOptions& o) {
     sub.add_option("--scene", o.scene, "scene to run")->capture_default_str();
-    sub.add_option("--level", o.level, "make level N current, as if the levels before it were passed");
+    sub.add_option(
+        "--level", o.level,
+        "make level N current: an unlocked one at once, a later one as if the levels before it were passed");
     sub.add_option("--hero", o.hero, "play hero H (1 or 2)")->check(CLI::Range(1, 2));
-    sub.add_option("--game-times", o.gameTimes,
-                   "games already played in this process (every third has the lucky box)")
+    sub.add_option("--game-times", o.gameTimes, "games already played in this process (every third has the lucky box)")
         ->check(CLI::NonNegativeNumber);
     sub.add_option("--seed", o.seed, "seed of the random numbers")->capture_default_str();
     sub.add_option("--dt", o.dt, "seconds per frame")->check(CLI::Range(1e-4, 1.0))->capture_default_str();
-    auto* secs =
-        sub.add_option("--seconds", o.seconds, "run this many seconds (default: until the run's result)")
-            ->check(CLI::NonNegativeNumber);
-    sub.add_option("--frames", o.frames, "run this many frames")
-        ->check(CLI::NonNegativeNumber)
-        ->excludes(secs);
+    auto* secs = sub.add_option("--seconds", o.seconds, "run this many seconds (default: until the run's result)")
+                     ->check(CLI::NonNegativeNumber);
+    sub.add_option("--frames", o.frames, "run this many frames")->check(CLI::NonNegativeNumber)->excludes(secs);
     sub.add_option("--screen", o.screen, "screen size WxH in pixels")->capture_default_str();
     sub.add_option("--data-dir", o.dataDir, "preferences folder (default: a fresh temporary one)");
     sub.add_option("--assets", o.assetsDir, "built assets folder");
@@ -230,10 +228,8 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     }
     ui.reset();
     const engine::Json state = FinalState(app, wins, deaths);
-    if (trace)
-        trace->Final(state);
-    else
-        out << engine::Json{{"final", state}}.dump() << "\n";
+    if (trace) trace->Final(state);
+    else out << engine::Json{{"final", state}}.dump() << "\n";
     trace.reset();
     const std::string failure = runErrors.Summary(app.engine().errorCount());
     game::SingletonRegistry::ResetAll();
@@ -260,8 +256,6 @@ int RunSim(const SimOptions& o, std::ostream& out, std::ostream& err) {
     }
 }
 
-int RunSim(const SimOptions& o) {
-    return RunSim(o, std::cout, std::cerr);
-}
+int RunSim(const SimOptions& o) { return RunSim(o, std::cout, std::cerr); }
 
 } // namespace app

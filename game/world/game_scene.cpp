@@ -69,8 +69,7 @@ void GameScene::Start() {
 }
 
 void GameScene::OnDestroy() {
-    if (m_registered && Dispatcher::HasInstance())
-        Dispatcher::Instance().RemoveObserver(gameObject(), "GameOverShowView");
+    if (m_registered && Dispatcher::HasInstance()) Dispatcher::Instance().RemoveObserver(gameObject(), "GameOverShowView");
 }
 
 void GameScene::GameOverShowView(const PayloadPtr& obj) {

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-using game::LoginType;
 using gametest::LevelFixture;
 using gametest::LevelRow;
+using game::LoginType;
 using gametest::Logins;
 
 namespace {
@@ -58,13 +58,11 @@ TEST(GameSceneController, SecondStartOfLevelOneIsAReplayOtherLevelsNeither) {
 TEST(GameSceneController, EndReportCarriesTheWholeSecondsAndTheHeight) {
     LevelFixture level({.table = LevelFixture::Table({{20, 0, "1,100,0"}}), .lives = 1});
     level.RunUntilPlaying();
-    level.RunFor(59.7 - level.SceneTime() - 1.0 -
-                 1.0 / 60); // the result comes 1 s plus a frame after the loss
+    level.RunFor(59.7 - level.SceneTime() - 1.0 - 1.0 / 60); // the result comes 1 s plus a frame after the loss
     level.climber()->transform().SetPosition({-0.6f, 3.456f, 0});
     ASSERT_TRUE(level.climb().TryPlayerDie(1));
     // A lost run shows the continue offer first; the result follows when the offer ends.
-    ASSERT_TRUE(
-        level.app().RunUntil([&] { return level.game().CountEvents("GameOverShowContinue") > 0; }, 3));
+    ASSERT_TRUE(level.app().RunUntil([&] { return level.game().CountEvents("GameOverShowContinue") > 0; }, 3));
     auto over = level.game().LastPayload<game::OverArgs>("GameOverShowContinue");
     game::Dispatcher::Instance().Notify("GameOverShowView", over);
     auto end = level.game().LastPayload<game::LevelArgs>("PlayLevel");

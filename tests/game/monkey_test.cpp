@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-using game::MonkeyState;
 using gametest::LevelFixture;
+using game::MonkeyState;
 
 namespace {
 
@@ -69,9 +69,8 @@ TEST_P(MonkeySpeeds, StepLengthFollowsTheDistanceToTheClimber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, MonkeySpeeds,
-                         ::testing::Values(SpeedCase{20, 0.37f}, SpeedCase{31.5f, 0.37f},
-                                           SpeedCase{31.6f, 0.6f}, SpeedCase{40, 0.6f},
-                                           SpeedCase{47.25f, 1.8f}, SpeedCase{60, 1.8f}));
+                         ::testing::Values(SpeedCase{20, 0.37f}, SpeedCase{31.5f, 0.37f}, SpeedCase{31.6f, 0.6f},
+                                           SpeedCase{40, 0.6f}, SpeedCase{47.25f, 1.8f}, SpeedCase{60, 1.8f}));
 
 TEST(Monkey, ChattersOnceASecondOnlyWhenNearButNotOnTheClimber) {
     LevelFixture level({.table = LevelFixture::QuietTable(60)});
@@ -197,7 +196,7 @@ TEST(MoveComponent, StopsInTheFirstFrameWithinOneStepOfItsTarget) {
     const float stopped = mover->transform().position().y;
     EXPECT_GE(stopped, 1 - 0.37f);
     EXPECT_LT(stopped, 1 - 0.37f + 0.37f / 12 + 1e-4); // the first frame that gets there
-    EXPECT_GT(stopped, 0.37f);                         // in the middle of the second step
+    EXPECT_GT(stopped, 0.37f);                          // in the middle of the second step
     level.RunFor(1);
     EXPECT_EQ(mover->transform().position().y, stopped);
 }

@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
-using game::PlayerState;
 using gametest::LevelFixture;
 using gametest::LevelRow;
+using game::PlayerState;
 
 namespace {
 
@@ -221,8 +221,7 @@ TEST(RunEnd, DeathWithinASecondOfAFlightIsLogged) {
     int loginDie = -1, result = -1;
     for (size_t i = 0; i < g.events().size(); ++i) {
         const auto& e = g.events()[i];
-        if (e.name == "LOGIN" &&
-            game::PayloadCast<game::LoginArgs>(e.payload, "LOGIN")->loginType == game::LoginType::Die)
+        if (e.name == "LOGIN" && game::PayloadCast<game::LoginArgs>(e.payload, "LOGIN")->loginType == game::LoginType::Die)
             loginDie = static_cast<int>(i);
         if (e.name == "GameOverShowContinue") result = static_cast<int>(i);
     }

@@ -74,8 +74,7 @@ TEST_F(Touch, PressAndHoldMovesEveryFrameUntilTheReleaseEndsIt) {
     TouchLog log(level);
     At(kFrame, ScriptedInput::Kind::Down);
     At(4 * kFrame, ScriptedInput::Kind::Up);
-    EXPECT_EQ(log.Frames(6),
-              (std::vector<std::string>{"TouchBegin TouchMove", "TouchMove", "TouchMove", "TouchEnd"}));
+    EXPECT_EQ(log.Frames(6), (std::vector<std::string>{"TouchBegin TouchMove", "TouchMove", "TouchMove", "TouchEnd"}));
 }
 
 TEST_F(Touch, PressAndReleaseInOneFrame) {

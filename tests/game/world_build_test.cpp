@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeightCase{3, {"pillar_bottom", "PillarsTop"}, {{1, 2}, {3}}},
         HeightCase{8, {"pillar_bottom", "pillar_middle_5_0", "PillarsTop"}, {{1, 2}, {3, 4, 5, 6, 7}, {8}}},
         HeightCase{12,
-                   {"pillar_bottom", "pillar_middle_5_0", "pillar_middle_1_0", "pillar_middle_1_1",
-                    "pillar_middle_1_2", "pillar_middle_1_3", "PillarsTop"},
+                   {"pillar_bottom", "pillar_middle_5_0", "pillar_middle_1_0", "pillar_middle_1_1", "pillar_middle_1_2",
+                    "pillar_middle_1_3", "PillarsTop"},
                    {{1, 2}, {3, 4, 5, 6, 7}, {8}, {9}, {10}, {11}, {12}}}),
     [](const auto& info) { return "H" + std::to_string(info.param.height); });
 
@@ -103,8 +103,7 @@ TEST(WorldBuild, TwoDigitNumbersHaveTheirTensHalfAUnitLeft) {
     ASSERT_NE(piece, nullptr);
     std::vector<std::pair<float, float>> digits; // x, cut
     for (engine::Transform* part : piece->transform().children())
-        if (auto* r = part->gameObject()->GetComponent<engine::SpriteRenderer>();
-            r && r->sortingOrder == 1000)
+        if (auto* r = part->gameObject()->GetComponent<engine::SpriteRenderer>(); r && r->sortingOrder == 1000)
             digits.emplace_back(part->localPosition().x, r->sprite.rect.x);
     std::sort(digits.begin(), digits.end());
     ASSERT_EQ(digits.size(), 2u);
@@ -128,8 +127,8 @@ TEST_P(ScenerySets, LevelPicksItsSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ScenerySets,
-                         ::testing::Values(SceneryCase{1, 1}, SceneryCase{4, 1}, SceneryCase{5, 2},
-                                           SceneryCase{9, 2}, SceneryCase{10, 3}, SceneryCase{14, 3}));
+                         ::testing::Values(SceneryCase{1, 1}, SceneryCase{4, 1}, SceneryCase{5, 2}, SceneryCase{9, 2},
+                                           SceneryCase{10, 3}, SceneryCase{14, 3}));
 
 TEST(WorldBuild, LevelFifteenKeepsTheSetItWasFirstGivenAcrossRestarts) {
     std::vector<LevelRow> rows(16, LevelRow{10, 0, "1,100,0"});

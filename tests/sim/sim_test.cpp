@@ -58,20 +58,18 @@ TEST(Trace, LinesComeInOrderWithFrameAndClock) {
     std::vector<std::pair<std::string, double>> countdown;
     for (const auto& s : run.With("sound"))
         if (s["sound"] == "ui_countdown" || s["sound"] == "ui_go") countdown.emplace_back(s["sound"], s["t"]);
-    EXPECT_EQ(countdown,
-              (std::vector<std::pair<std::string, double>>{
-                  {"ui_countdown", 0.0}, {"ui_countdown", 1.0}, {"ui_countdown", 2.0}, {"ui_go", 3.0}}));
+    EXPECT_EQ(countdown, (std::vector<std::pair<std::string, double>>{
+                             {"ui_countdown", 0.0}, {"ui_countdown", 1.0}, {"ui_countdown", 2.0}, {"ui_go", 3.0}}));
     bool startGame = false;
     for (const auto& e : run.With("event"))
         if (e["event"] == "StartGame") {
             startGame = true;
-            EXPECT_EQ(
-                e, (engine::Json{{"frame", 240}, {"t", 4.0}, {"event", "StartGame"}, {"payload", nullptr}}));
+            EXPECT_EQ(e, (engine::Json{{"frame", 240}, {"t", 4.0}, {"event", "StartGame"}, {"payload", nullptr}}));
         }
     EXPECT_TRUE(startGame);
     const auto& f = run.final();
-    for (const char* key : {"climberY", "monkeyY", "lives", "isPlaying", "won", "lost", "curHeight", "level",
-                            "frames", "seconds", "bananas", "potatoes", "stones"})
+    for (const char* key : {"climberY", "monkeyY", "lives", "isPlaying", "won", "lost", "curHeight", "level", "frames",
+                            "seconds", "bananas", "potatoes", "stones"})
         EXPECT_TRUE(f.contains(key)) << key;
     EXPECT_TRUE(f["monkeyY"].is_null());
     EXPECT_EQ(f["level"], 1);
@@ -92,8 +90,7 @@ TEST(Trace, PayloadsCarryTheirFieldsByName) {
 TEST(Trace, UrlsHideTheSignatureAndTheLoginToken) {
     EXPECT_EQ(app::SimTrace::MaskUrl("http://h/Api/x?g=1&time=5&data=a&sign=ABCDEF"),
               "http://h/Api/x?g=1&time=5&data=a&sign=***");
-    EXPECT_EQ(app::SimTrace::MaskUrl("http://h/User/Login?sid=tok123&appid=7"),
-              "http://h/User/Login?sid=***&appid=7");
+    EXPECT_EQ(app::SimTrace::MaskUrl("http://h/User/Login?sid=tok123&appid=7"), "http://h/User/Login?sid=***&appid=7");
 }
 
 TEST(Options, LevelHeroGameTimesAndPreferences) {
@@ -197,19 +194,16 @@ TEST_P(FrameRates, SameTapsSameGame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, FrameRates,
-                         ::testing::Values(Script{"SteadyWinOfLevelOne",
-                                                  {"--tap-rate", "3", "--from", "4.2", "--until", "60"}},
-                                           Script{"StopsAndIsCaught",
-                                                  {"--tap-rate", "3", "--from", "4.2", "--until", "10",
-                                                   "--set", "m_LifeNum=int:3"}},
-                                           Script{"LevelThreeWonAfterTwoHits",
-                                                  {"--level", "3", "--tap-rate", "2.6", "--from", "4.5",
-                                                   "--until", "80", "--set", "m_LifeNum=int:3"}},
-                                           Script{"LevelThreeLostToTheBranches",
-                                                  {"--level", "3", "--tap-rate", "2.2", "--from", "4.2",
-                                                   "--until", "80", "--set", "m_LifeNum=int:3"}},
-                                           Script{"BotOnLevelFive", {"--level", "5", "--bot"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, FrameRates,
+    ::testing::Values(
+        Script{"SteadyWinOfLevelOne", {"--tap-rate", "3", "--from", "4.2", "--until", "60"}},
+        Script{"StopsAndIsCaught", {"--tap-rate", "3", "--from", "4.2", "--until", "10", "--set", "m_LifeNum=int:3"}},
+        Script{"LevelThreeWonAfterTwoHits",
+               {"--level", "3", "--tap-rate", "2.6", "--from", "4.5", "--until", "80", "--set", "m_LifeNum=int:3"}},
+        Script{"LevelThreeLostToTheBranches",
+               {"--level", "3", "--tap-rate", "2.2", "--from", "4.2", "--until", "80", "--set", "m_LifeNum=int:3"}},
+        Script{"BotOnLevelFive", {"--level", "5", "--bot"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

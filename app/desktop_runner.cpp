@@ -34,21 +34,9 @@ namespace app {
 
 namespace {
 
-// Until the game takes the options itself: moves the level model forward to the level asked for
-// (unlocking the levels on the way, as playing them would) and chooses the hero.
+// Until the game takes the options itself: makes the level asked for current and chooses the hero.
 void ApplyThroughModels(engine::Engine&, const LaunchOptions& o) {
-    if (o.level) {
-        CheckLevelOption(*o.level);
-        game::LevelModel& levels = game::LevelModel::Instance();
-        const int want = *o.level - 1;
-        for (int before = -1; levels.GetCurrentIndex() < want && levels.GetCurrentIndex() != before;) {
-            before = levels.GetCurrentIndex();
-            levels.GotoNextLevel();
-        }
-        if (levels.GetCurrentIndex() != want)
-            engine::Log::Warn("--level {}: level {} is already reached; playing it", *o.level,
-                              levels.GetCurrentIndex() + 1);
-    }
+    if (o.level) MakeLevelCurrent(*o.level);
     if (o.hero) game::HeroModel::Instance().SelectedHero(*o.hero - 1);
 }
 

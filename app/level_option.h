@@ -8,4 +8,9 @@ namespace app {
 /// cannot be read throws its own error (game::DataTableError, naming the file).
 void CheckLevelOption(int level);
 
+/// Makes `level` the current level. A level already unlocked simply becomes current (a lower one
+/// too: the player goes back to it); a level further on is reached as if the levels before it had
+/// been played and passed, each completed and the next unlocked. Checks `level` first.
+void MakeLevelCurrent(int level);
+
 } // namespace app

@@ -190,8 +190,13 @@ void SimBot::UseProps(float y) {
 
 void SimBot::Act(engine::HeadlessApp& app) {
     const double now = app.realTime();
-    Learn(now);
     game::ClimbManager* climb = game::ClimbManager::GetInstance();
+    // Each game scene is a new level: what was learnt of the last one is forgotten.
+    if (climb && climb->gameObject()->ref() != m_world) {
+        *this = SimBot{};
+        m_world = climb->gameObject()->ref();
+    }
+    Learn(now);
     if (!climb || !climb->GetIsPlaying() || !climb->GetPlayer()) return;
     engine::GameObject* player = climb->GetPlayer();
     const float y = player->transform().position().y;

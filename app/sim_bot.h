@@ -42,6 +42,7 @@ private:
     void WatchBird(double now, engine::Vector3 bird, float maxX);
     bool BirdInTheWay(double now, float climberX, float y) const;
 
+    engine::ObjRef m_world; // the climbing world of the game scene learnt from
     bool m_started = false;
     double m_sceneStart = 0;
     double m_lastTap = -1;

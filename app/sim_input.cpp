@@ -55,6 +55,7 @@ void SimInput::AddJson(const std::string& text, const std::string& source) {
             throw SimInputError(where + " needs a time \"t\" in seconds");
         SimInputEvent ev;
         ev.t = e["t"].get<double>();
+        m_lastFileEvent = std::max(m_lastFileEvent, ev.t);
         if (e.contains("button")) {
             if (!e["button"].is_string()) throw SimInputError(where + ": \"button\" is an object name");
             ev.kind = SimInputEvent::Kind::Button;

@@ -60,11 +60,15 @@ public:
     void Deliver(double now, double dt, const Scheduler& schedule, const OnButton& onButton = {});
     void Deliver(engine::HeadlessApp& app, const OnButton& onButton = {});
     size_t size() const { return m_events.size(); }
+    /// The time of the last event read from an input file (0 without one). Taps given as a list
+    /// or a rate are the steps of a run: they hold no run open.
+    double lastFileEvent() const { return m_lastFileEvent; }
 
 private:
     std::vector<SimInputEvent> m_events;
     std::vector<SimInputEvent> m_buttons;
     size_t m_nextButton = 0;
+    double m_lastFileEvent = 0;
 };
 
 } // namespace app

@@ -2,11 +2,13 @@
 
 #include "app/launch_presets.h"
 #include "app/level_option.h"
+#include "app/open_run_end.h"
 #include "app/option_error.h"
 #include "app/payload_json.h"
 #include "app/run_errors.h"
 #include "app/sim_bot.h"
 #include "app/sim_input.h"
+#include "app/sim_requests.h"
 #include "app/sim_trace.h"
 #include "app/sim_ui.h"
 
@@ -37,7 +39,9 @@ namespace app {
 
 void AddSimOptions(CLI::App& sub, SimOptions& o) {
     sub.add_option("--scene", o.scene, "scene to run")->capture_default_str();
-    sub.add_option("--level", o.level, "make level N current, as if the levels before it were passed");
+    sub.add_option(
+        "--level", o.level,
+        "make level N current: an unlocked one at once, a later one as if the levels before it were passed");
     sub.add_option("--hero", o.hero, "play hero H (1 or 2)")->check(CLI::Range(1, 2));
     sub.add_option("--game-times", o.gameTimes, "games already played in this process (every third has the lucky box)")
         ->check(CLI::NonNegativeNumber);
@@ -97,16 +101,6 @@ void ParseScreen(const std::string& text, int& w, int& h) {
     char x = 0;
     if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w <= 0 || h <= 0)
         throw BadOption("--screen wants WIDTHxHEIGHT, for example 1080x1920");
-}
-
-// Level N current as if the levels before it had been unlocked and passed.
-void MakeLevelCurrent(int level) {
-    CheckLevelOption(level);
-    game::LevelModel& levels = game::LevelModel::Instance();
-    while (levels.GetCurrentIndex() < level - 1) {
-        levels.CurrentLevel().SetComplete(true);
-        levels.GotoNextLevel();
-    }
 }
 
 void SelectHero(int hero) {
@@ -189,8 +183,11 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         traceOut = &traceFile;
     }
 
+    OpenRunEnd ends(input.lastFileEvent());
     game::RegisterGameTypes();
     engine::HeadlessApp app(h);
+    app.engine().scenes().onSceneLoaded.push_back(
+        [&ends, &app](const std::string& scene) { ends.SceneLoaded(scene, app.realTime()); });
     try {
         ApplyPresets({o.sets, o.gameTimes, o.reachable});
     } catch (const PresetError& e) {
@@ -223,16 +220,16 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
 
     SimBot bot;
     engine::SceneManager::LoadScene(o.scene);
-    const bool untilResult = o.frames == 0 && o.seconds == 0;
-    const double limit = untilResult ? (o.scene == "GameScene" ? 600.0 : 10.0) : o.seconds;
+    const bool open = o.frames == 0 && o.seconds == 0;
     for (int64_t frame = 0;; ++frame) {
-        if (o.frames > 0 ? frame >= o.frames : app.realTime() >= limit - 1e-9 && frame > 0) break;
-        // Without a length the run ends a second after its result page opens.
-        if (untilResult && ui->resultPageAt() >= 0 && app.realTime() >= ui->resultPageAt() + 1.0 - 1e-9)
-            break;
+        if (o.frames > 0 && frame >= o.frames) break;
+        if (o.seconds > 0 && app.realTime() >= o.seconds - 1e-9 && frame > 0) break;
+        ends.ResultPageOpened(ui->resultPageAt());
+        if (open && frame > 0 && ends.Over(app.realTime())) break;
         if (ui->quitRequested()) break;
         input.Deliver(app, [&ui](engine::GameObject& button) { ui->ButtonPressed(button); });
         if (o.bot) bot.Act(app);
+        AwaitRequests(app.engine());
         app.Step();
         ui->AfterFrame();
         if (runErrors.sceneFailure()) break; // nothing to run

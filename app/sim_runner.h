@@ -14,7 +14,7 @@
 namespace app {
 
 struct SimOptions {
-    std::string scene = "GameScene";
+    std::string scene = "MainMenu";
     std::optional<int> level;
     std::optional<int> hero;
     std::optional<int> gameTimes;

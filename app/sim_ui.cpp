@@ -20,7 +20,7 @@ SimUi::SimUi(engine::HeadlessApp& app, SimTrace* trace, std::vector<double> uiAt
     engine::Engine& engine = app.engine();
     m_pageMonitor =
         game::UIBase::AddPageMonitor([this](const engine::GameObject& page, game::UIBase::PageState state) {
-            if (state == game::UIBase::PageState::Open && page.name() == "OverView" && m_resultPageAt < 0)
+            if (state == game::UIBase::PageState::Open && page.name() == "OverView")
                 m_resultPageAt = m_app.realTime();
             if (m_trace)
                 m_trace->Line("page", page.name(), engine::Json{{"state", game::UIBase::StateName(state)}});

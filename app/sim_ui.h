@@ -36,7 +36,7 @@ public:
     /// After every frame: its clicks, and the UI pictures that are due.
     void AfterFrame();
 
-    /// Real time at which the result page "OverView" first opened; negative before.
+    /// Real time at which the result page "OverView" last opened; negative before.
     double resultPageAt() const { return m_resultPageAt; }
     bool quitRequested() const { return m_quit; }
 

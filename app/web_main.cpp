@@ -16,6 +16,7 @@
 #include "engine/backend/web/web_storage.h"
 #include "engine/base/log.h"
 #include "engine/loop/clock.h"
+#include "engine/loop/quit_request.h"
 #include "engine/ui/screen_capture.h"
 #include "game/game_types.h"
 #include "game/net/net_config.h"
@@ -160,6 +161,14 @@ void Frame(void* data) {
         // Nothing to play: say so rather than show an empty canvas.
         emscripten_cancel_main_loop();
         engine::page::Fail("the scene '" + run.options.scene + "' did not load (the console says why)");
+        return;
+    }
+    if (engine.Service<engine::QuitRequest>().requested()) {
+        // A page cannot close its tab: the game stops, keeps what it stored, and says so.
+        emscripten_cancel_main_loop();
+        run.storage.Flush();
+        engine::page::SetState("ended", 1);
+        engine::page::Say("Thanks for playing! Reload the page to play again.");
         return;
     }
     engine::page::SetState("frame", static_cast<double>(engine.clock().frameCount()));

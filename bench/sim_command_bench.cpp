@@ -55,8 +55,8 @@ void Command(benchmark::State& state, std::vector<std::string> command) {
     }
 }
 
-const std::vector<std::string> kMinute{"--level",    "10", "--seconds", "60",
-                                       "--tap-rate", "3",  "--until",   "60"};
+const std::vector<std::string> kMinute{"--scene", "GameScene", "--level", "10", "--seconds",
+                                       "60",      "--tap-rate", "3",       "--until", "60"};
 const std::vector<std::string> kOneFrame{"--frames", "1"};
 
 std::vector<std::string> Desktop(const std::vector<std::string>& args) {

@@ -32,4 +32,10 @@ void LevelModel::GotoNextLevel() {
     CurrentLevel().SetLocked(false);
 }
 
+bool LevelModel::SelectLevel(int index) {
+    if (index < 0 || index >= LevelCount() || m_LevelList[index].Locked()) return false;
+    m_currentIndex = static_cast<size_t>(index);
+    return true;
+}
+
 } // namespace game

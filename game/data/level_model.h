@@ -24,6 +24,9 @@ public:
     void PassLevel();
     /// Moves to the next level and unlocks it; nothing on the last level.
     void GotoNextLevel();
+    /// Makes the level at list position `index` current, backwards too, when it is unlocked;
+    /// false (and nothing changes) for a locked level or a position outside the list.
+    bool SelectLevel(int index);
 
 private:
     friend class Singleton<LevelModel>;

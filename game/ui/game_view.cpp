@@ -11,6 +11,7 @@
 #include "game/sdk/sdk_mgr.h"
 #include "game/ui/claim_view.h"
 #include "game/ui/lucky_box_reward.h"
+#include "game/ui/prop_reports.h"
 #include "game/ui/shown.h"
 #include "game/world/climb_manager.h"
 #include "game/world/game_manager.h"
@@ -38,26 +39,6 @@ constexpr const char* kObserved[] = {"StopCalcTime",         "GameOverShowView",
 
 void SetText(const engine::CompRef<engine::Text>& label, std::string text) {
     if (engine::Text* t = label.Get()) t->text = std::move(text);
-}
-
-std::shared_ptr<PropArgs> Prop(PropType item, PropSource source, int quantity) {
-    auto prop = std::make_shared<PropArgs>();
-    prop->checkpointId = GameManager::Instance().GetCurrentLevelID();
-    prop->itemId = static_cast<int32_t>(item);
-    prop->itemType = static_cast<int32_t>(item);
-    prop->sourceId = static_cast<int32_t>(source);
-    prop->quantity = quantity;
-    return prop;
-}
-
-void SendGetProp(PropType item, PropSource source, int quantity) {
-    Dispatcher::Instance().Notify(EventName::GetProp, Prop(item, source, quantity));
-}
-
-void SendGift(int giftType) {
-    auto gift = std::make_shared<LogGetGiftArgs>();
-    gift->giftType = giftType;
-    Dispatcher::Instance().Notify(EventName::LogGetGift, gift);
 }
 
 void Grant(PropType prop, int num) {

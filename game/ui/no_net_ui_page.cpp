@@ -4,11 +4,9 @@
 #include "game/data/user_model.h"
 #include "game/ui/ui_mgr.h"
 
-#include "engine/base/error.h"
 #include "engine/device/device.h"
 #include "engine/loop/time.h"
 #include "engine/object/game_object.h"
-#include "engine/ui/button.h"
 
 namespace game {
 
@@ -22,17 +20,8 @@ void RunOnce(std::function<void()>& action) {
 } // namespace
 
 void NoNetUIPage::OnAwake() {
-    engine::GameObject* root = UI.Get();
-    if (!root) throw engine::EngineError("the page NoNetPanel has no \"UI\" root");
-    auto button = [root](const char* path) {
-        engine::Transform* t = root->transform().Find(path);
-        auto* btn = t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
-        if (!btn)
-            throw engine::EngineError(std::string("the page NoNetPanel has no button \"") + path + "\"");
-        return btn;
-    };
-    RegBtnClick(button("Image/btnCancel"), [this](engine::Transform* t) { OnBtnCancelClick(t); });
-    RegBtnClick(button("Image/btnRetry"), [this](engine::Transform* t) { OnBtnRetryClick(t); });
+    RegBtnClick(ButtonBelowUI("Image/btnCancel"), [this](engine::Transform* t) { OnBtnCancelClick(t); });
+    RegBtnClick(ButtonBelowUI("Image/btnRetry"), [this](engine::Transform* t) { OnBtnRetryClick(t); });
     UserModel& user = UserModel::Instance();
     user.SetShowNotNetNum(user.ShowNotNetNum() + 1);
 }

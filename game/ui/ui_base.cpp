@@ -4,7 +4,9 @@
 #include "game/core/while_alive.h"
 #include "game/ui/ui_mgr.h"
 
+#include "engine/base/error.h"
 #include "engine/object/component_registry.h"
+#include "engine/object/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 
@@ -77,6 +79,16 @@ void UIBase::PlayBtnClickSound(std::string_view soundName) {
 UIBase* UIBase::OpenUI(const std::string& uiName, bool regist) {
     UIMgr& ui = UIMgr::Instance();
     return ui.LoadUIByName(uiName, ui.UIActive(), regist);
+}
+
+engine::Button* UIBase::ButtonBelowUI(const char* path) const {
+    const std::string page = gameObject()->name();
+    engine::GameObject* root = UI.Get();
+    if (!root) throw engine::EngineError("the page " + page + " has no \"UI\" root");
+    engine::Transform* t = root->transform().Find(path);
+    auto* btn = t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+    if (!btn) throw engine::EngineError("the page " + page + " has no button \"" + std::string(path) + "\"");
+    return btn;
 }
 
 void UIBase::RegisterPhoneClickBack() {

@@ -63,6 +63,9 @@ public:
     UIBase* OpenUI(const std::string& uiName, bool regist);
     /// Makes this page's OnPhoneClickBack the back-key handler (skipped once the page is gone).
     void RegisterPhoneClickBack();
+    /// The button at `path` below the page's root `UI`; throws engine::EngineError naming the
+    /// page and the path when the template has none there.
+    engine::Button* ButtonBelowUI(const char* path) const;
 
     /// The page's root, below which it looks up its children.
     engine::ObjRef UI;

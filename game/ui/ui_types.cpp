@@ -2,8 +2,10 @@
 
 #include "game/ui/claim_view.h"
 #include "game/ui/game_view.h"
+#include "game/ui/menu_view.h"
 #include "game/ui/no_net_ui_page.h"
 #include "game/ui/over_view.h"
+#include "game/ui/quit_ui_page.h"
 #include "game/ui/wait_ui_page.h"
 
 #include "engine/object/component_registry.h"
@@ -18,6 +20,8 @@ void RegisterUiTypes() {
     r.Register<ClaimView>("ClaimView");
     r.Register<NoNetUIPage>("NoNetUIPage");
     r.Register<WaitUIPage>("WaitUIPage");
+    r.Register<MenuView>("MenuView");
+    r.Register<QuitUIPage>("QuitUIPage");
 }
 
 } // namespace game

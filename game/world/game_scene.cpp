@@ -1,5 +1,6 @@
 #include "game/world/game_scene.h"
 
+#include "game/actors/game_music.h"
 #include "game/actors/sound_manager.h"
 #include "game/core/dispatcher.h"
 #include "game/core/event_name.h"
@@ -39,6 +40,7 @@ void GameScene::Start() {
     GameManager& gm = GameManager::Instance();
     m_useTime = engine::Time::time();
     gm.showAded = false;
+    PlayGameMusic();
     engine::Log::Debug("hero: {}", gm.GetCurrentHeroID());
     if (engine::GameObject* countdown = m_tapToClimb.Get()) countdown->SetActive(true);
     Dispatcher::Instance().AddObserver(gameObject(), "GameOverShowView",

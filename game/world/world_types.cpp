@@ -5,6 +5,7 @@
 #include "game/world/climb_manager.h"
 #include "game/world/follow_target.h"
 #include "game/world/game_scene.h"
+#include "game/world/main_menu_scene.h"
 #include "game/world/scenery_drift.h"
 
 #include "engine/object/component_registry.h"
@@ -20,6 +21,7 @@ void RegisterWorldTypes() {
     r.Register<ClimbManager>("ClimbManager");
     r.Register<BranchManager>("BranchManager");
     r.Register<GameScene>("GameScene");
+    r.Register<MainMenuScene>("MainMenuScene");
     r.Register<SceneryDrift>("SceneryDrift");
 }
 

@@ -138,6 +138,7 @@ TEST_F(Result, TheSkipVideoMovesOnToTheNextLevel) {
 }
 
 TEST_F(Result, WithoutAMenuSceneTheMenuButtonsAreAnErrorThatNamesItAndChangeNothing) {
+    level.game().RemoveAsset("Scenes/MainMenu.json");
     Win();
     for (const char* button : {"btnMenu", "btnBack"}) {
         const int errors = level.app().engine().errorCount();

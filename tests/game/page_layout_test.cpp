@@ -1,8 +1,9 @@
-// Every page the game shows, on phone screens of several shapes: each shown button of the page on
-// top lies inside the screen clear of the notch and the rounded corners, is the topmost widget at
-// its centre (a press there reaches it), and overlaps no other shown button; texts stay on the
-// screen.
+// Every page the game shows, in the menu and in the game, on phone screens of several shapes: each
+// shown button of the page on top lies inside the screen clear of the notch and the rounded
+// corners, is the topmost widget at its centre (a press there reaches it), and overlaps no other
+// shown button; texts stay on the screen.
 
+#include "tests/game/support/menu_fixture.h"
 #include "tests/game/support/page_support.h"
 
 #include "game/core/dispatcher.h"
@@ -33,6 +34,7 @@ struct PageState {
     int gameTimes;
     void (*arrange)(LevelFixture&);
     std::vector<const char*> buttons; // the buttons a player must be able to press
+    bool menu = false;                // a state of the menu scene rather than of the game scene
 };
 
 void Playing(LevelFixture& l) {
@@ -68,6 +70,26 @@ void NoNetwork(LevelFixture& l) {
     l.app().Step();
 }
 
+void InTheMenu(LevelFixture&) {}
+void MenuClick(LevelFixture& l, const std::string& part) {
+    engine::ClickUI(l.app(), gametest::kMenu + part);
+    l.RunFor(0.2);
+}
+void LockedHeroChosen(LevelFixture& l) {
+    MenuClick(l, "menu/btnNextHero");
+}
+void GiftOffered(LevelFixture& l) {
+    MenuClick(l, "menu/btnPlay");
+    l.RunFor(2.5);
+}
+void PropClaimed(LevelFixture& l) {
+    MenuClick(l, "menu/btnStone");
+}
+void QuitAsked(LevelFixture& l) {
+    l.app().backend().Schedule({l.app().realTime(), engine::ScriptedInput::Kind::Back});
+    l.app().Step(2);
+}
+
 const PageState kStates[] = {
     {"Hud", 0, Playing, {"btnBanana", "btnPotato", "btnStone"}},
     {"ContinueOffer", 0, ContinueOffered, {"btnYse", "btnNo"}},
@@ -76,6 +98,15 @@ const PageState kStates[] = {
     {"Won", 0, Won, {"btnMenu", "btnBack", "btnNext"}},
     {"Lost", 0, Lost, {"btnMenu", "btnBack", "btnReplay", "btnSkip"}},
     {"NoNetwork", 0, NoNetwork, {"btnCancel", "btnRetry"}},
+    {"Menu",
+     0,
+     InTheMenu,
+     {"btnLastHero", "btnNextHero", "btnPlay", "btnBanana", "btnPotato", "btnStone", "btnLife"},
+     true},
+    {"MenuLockedHero", 0, LockedHeroChosen, {"btnGetHero"}, true},
+    {"GiftOffer", 0, GiftOffered, {"btnGetReward", "btnCloseReward"}, true},
+    {"MenuClaim", 0, PropClaimed, {"btnClaim"}, true},
+    {"QuitDialog", 0, QuitAsked, {"btnQuit", "btnPlayOn"}, true},
 };
 
 struct ScreenSize {
@@ -105,10 +136,16 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 TEST_P(PageLayout, ButtonsAreOnTheScreenOnTopAndApart) {
     const auto& [state, screen] = GetParam();
-    LevelFixture level({.table = LevelFixture::QuietTable(20),
-                        .gameTimes = state.gameTimes,
-                        .screenWidth = screen.width,
-                        .screenHeight = screen.height});
+    gametest::MenuFixture fixture({.level = {.table = LevelFixture::QuietTable(20),
+                                             .gameTimes = state.gameTimes,
+                                             .screenWidth = screen.width,
+                                             .screenHeight = screen.height},
+                                   .open = false});
+    LevelFixture& level = fixture.level();
+    if (state.menu)
+        fixture.Open();
+    else
+        level.Load();
     state.arrange(level);
     const float scale = engine::GameObject::Find("Canvas")->GetComponent<engine::Canvas>()->scaleFactor();
     const engine::Rect safe{kSideMargin * scale, kBottomMargin * scale,

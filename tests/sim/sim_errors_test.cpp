@@ -62,7 +62,7 @@ class BrokenFiles : public ::testing::TestWithParam<Breakage> {};
 TEST_P(BrokenFiles, EndTheRunWithOneAndAMessageNamingTheFile) {
     BrokenAssets assets;
     GetParam().apply(assets);
-    const auto run = Sim({"--assets", assets.dir(), "--bot"});
+    const auto run = Sim({"--scene", "GameScene", "--assets", assets.dir(), "--bot"});
     EXPECT_EQ(run.status, 1);
     for (const char* part : GetParam().says)
         EXPECT_NE(run.errors.find(part), std::string::npos) << part << "\n" << run.errors;

@@ -1,7 +1,9 @@
 #include "sim_support.h"
 
 #include <CLI/CLI.hpp>
+#include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace simtest {
@@ -35,6 +37,24 @@ SimRun Sim(std::vector<std::string> args) {
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) run.lines.push_back(engine::Json::parse(line));
     return run;
+}
+
+int Find(const SimRun& run, const char* key, const engine::Json& value, int from) {
+    for (int i = from; i < static_cast<int>(run.lines.size()); ++i)
+        if (run.lines[i].contains(key) && run.lines[i][key] == value) return i;
+    return -1;
+}
+
+int Count(const SimRun& run, const char* key, const engine::Json& value) {
+    int n = 0;
+    for (const auto& l : run.lines) n += l.contains(key) && l[key] == value;
+    return n;
+}
+
+std::string InputFile(const std::string& name, const std::string& json) {
+    const std::string file = ::testing::TempDir() + name;
+    std::ofstream(file) << json;
+    return file;
 }
 
 } // namespace simtest

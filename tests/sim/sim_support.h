@@ -21,4 +21,11 @@ struct SimRun {
 /// Runs the runner with these command-line arguments (after `pillarclimb sim`), trace to memory.
 SimRun Sim(std::vector<std::string> args);
 
+/// The index of the first line from `from` on that has `key` equal to `value`; -1 when none.
+int Find(const SimRun& run, const char* key, const engine::Json& value, int from = 0);
+/// How many lines have `key` equal to `value`.
+int Count(const SimRun& run, const char* key, const engine::Json& value);
+/// Writes `json` to the file `name` in the tests' temporary folder and returns its path.
+std::string InputFile(const std::string& name, const std::string& json);
+
 } // namespace simtest

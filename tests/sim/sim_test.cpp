@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Trace, LinesComeInOrderWithFrameAndClock) {
-    const auto run = Sim({"--seconds", "5"});
+    const auto run = Sim({"--scene", "GameScene", "--seconds", "5"});
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_FALSE(run.lines.empty());
     EXPECT_EQ(run.lines.front(), (engine::Json{{"frame", 0}, {"t", 0.0}, {"scene", "GameScene"}}));
@@ -86,7 +86,7 @@ TEST(Trace, LinesComeInOrderWithFrameAndClock) {
 }
 
 TEST(Trace, PayloadsCarryTheirFieldsByName) {
-    const auto run = Sim({"--seconds", "10", "--set", "m_LifeNum=int:1"});
+    const auto run = Sim({"--scene", "GameScene", "--seconds", "10", "--set", "m_LifeNum=int:1"});
     engine::Json start;
     for (const auto& e : run.With("event"))
         if (e["event"] == "PlayLevel") start = e["payload"];
@@ -136,8 +136,8 @@ TEST(Options, AConfigurationWithPlainHttpToAnotherHostIsRefusedNamingTheSetting)
 }
 
 TEST(Options, LevelHeroGameTimesAndPreferences) {
-    const auto run = Sim({"--level", "7", "--hero", "2", "--game-times", "2", "--set", "m_StoneNum=int:4",
-                          "--set", "m_BananaNum=int:2", "--seconds", "1"});
+    const auto run = Sim({"--scene", "GameScene", "--level", "7", "--hero", "2", "--game-times", "2", "--set",
+                          "m_StoneNum=int:4", "--set", "m_BananaNum=int:2", "--seconds", "1"});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.final()["level"], 7);
     EXPECT_EQ(run.final()["stones"], 4);
@@ -150,7 +150,8 @@ TEST(Options, LevelHeroGameTimesAndPreferences) {
 }
 
 TEST(Options, StoppedTapperIsLostAndTheFinalStateSaysSo) {
-    const auto run = Sim({"--tap-rate", "3", "--from", "4.2", "--until", "12", "--set", "m_LifeNum=int:1"});
+    const auto run = Sim({"--scene", "GameScene", "--tap-rate", "3", "--from", "4.2", "--until", "12",
+                          "--set", "m_LifeNum=int:1"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto& f = run.final();
     EXPECT_TRUE(f["lost"].get<bool>());
@@ -160,7 +161,7 @@ TEST(Options, StoppedTapperIsLostAndTheFinalStateSaysSo) {
 }
 
 TEST(Options, TapsTakeListsAndSeriesAsTheDesktopGameDoes) {
-    const auto run = Sim({"--taps", "4.2,4.5+0.25x3", "--seconds", "5.5"});
+    const auto run = Sim({"--scene", "GameScene", "--taps", "4.2,4.5+0.25x3", "--seconds", "5.5"});
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<double> begins;
     for (const auto& e : run.With("event"))
@@ -174,7 +175,7 @@ TEST(Options, InputFileOfPressesReleasesAndFocus) {
     const std::string file = ::testing::TempDir() + "sim_input.json";
     std::ofstream(file) << R"([{"t": 4.2, "type": "down"}, {"t": 4.25, "type": "up"},
                                 {"t": 4.5, "type": "tap", "x": 540, "y": 900}, {"t": 5, "type": "focus", "value": false}])";
-    const auto run = Sim({"--input", file, "--seconds", "5.5"});
+    const auto run = Sim({"--scene", "GameScene", "--input", file, "--seconds", "5.5"});
     ASSERT_EQ(run.status, 0) << run.errors;
     int begins = 0;
     for (const auto& e : run.With("event")) begins += e["event"] == "TouchBegin";
@@ -185,7 +186,7 @@ TEST(Options, InputFileOfPressesReleasesAndFocus) {
 TEST(Options, ButtonThatIsNotThereIsAnErrorOfTheRun) {
     const std::string file = ::testing::TempDir() + "sim_button.json";
     std::ofstream(file) << R"([{"t": 1, "button": "btnNowhere"}])";
-    const auto run = Sim({"--input", file, "--seconds", "2"});
+    const auto run = Sim({"--scene", "GameScene", "--input", file, "--seconds", "2"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("btnNowhere"), std::string::npos) << run.errors;
 }
@@ -193,7 +194,7 @@ TEST(Options, ButtonThatIsNotThereIsAnErrorOfTheRun) {
 class BotLevels : public ::testing::TestWithParam<int> {};
 
 TEST_P(BotLevels, BotWinsFromFreshData) {
-    const auto run = Sim({"--bot", "--level", std::to_string(GetParam())});
+    const auto run = Sim({"--scene", "GameScene", "--bot", "--level", std::to_string(GetParam())});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(run.final()["won"].get<bool>()) << run.final().dump();
 }
@@ -208,7 +209,7 @@ struct Outcome {
 };
 
 Outcome RunAt(double dt, const std::vector<std::string>& script) {
-    std::vector<std::string> args = {"--dt", std::to_string(dt)};
+    std::vector<std::string> args = {"--scene", "GameScene", "--dt", std::to_string(dt)};
     args.insert(args.end(), script.begin(), script.end());
     const auto run = Sim(args);
     EXPECT_EQ(run.status, 0) << run.errors;

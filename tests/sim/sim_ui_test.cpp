@@ -14,35 +14,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
+using simtest::Count;
+using simtest::Find;
+using simtest::InputFile;
 using simtest::Sim;
 using simtest::SimRun;
 
 namespace {
 
-// The index of the first line from `from` on that has `key` equal to `value`; -1 when none.
-int Find(const SimRun& run, const char* key, const engine::Json& value, int from = 0) {
-    for (int i = from; i < static_cast<int>(run.lines.size()); ++i)
-        if (run.lines[i].contains(key) && run.lines[i][key] == value) return i;
-    return -1;
-}
-
-int Count(const SimRun& run, const char* key, const engine::Json& value) {
-    int n = 0;
-    for (const auto& l : run.lines) n += l.contains(key) && l[key] == value;
-    return n;
-}
-
-std::string InputFile(const std::string& name, const std::string& json) {
-    const std::string file = ::testing::TempDir() + name;
-    std::ofstream(file) << json;
-    return file;
-}
-
 TEST(SimPages, AWonRunShowsOneEndReportThenTheResultPageAndEndsASecondLater) {
-    const auto run = Sim({"--tap-rate", "3", "--from", "4.2", "--until", "60"});
+    const auto run = Sim({"--scene", "GameScene", "--tap-rate", "3", "--from", "4.2", "--until", "60"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const int view = Find(run, "page", "GameView");
     ASSERT_GE(view, 0);
@@ -66,7 +49,7 @@ TEST(SimPages, AWonRunShowsOneEndReportThenTheResultPageAndEndsASecondLater) {
 }
 
 TEST(SimPages, AStoppedRunIsOfferedTheContinueThenShowsTheLostResult) {
-    const auto run = Sim({"--tap-rate", "3", "--from", "4.2", "--until", "12"});
+    const auto run = Sim({"--scene", "GameScene", "--tap-rate", "3", "--from", "4.2", "--until", "12"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const int offer = Find(run, "event", "GameOverShowContinue");
     ASSERT_GE(offer, 0);
@@ -93,8 +76,10 @@ std::string At(double t) {
     return std::to_string(t);
 }
 
-const std::vector<std::string> kStoppedRun = {"--tap-rate", "3", "--from", "4.2", "--until", "12"};
-const std::vector<std::string> kWonRun = {"--tap-rate", "3", "--from", "4.2", "--until", "60"};
+const std::vector<std::string> kStoppedRun = {"--scene", "GameScene", "--tap-rate", "3",
+                                              "--from",  "4.2",       "--until",    "12"};
+const std::vector<std::string> kWonRun = {"--scene", "GameScene", "--tap-rate", "3",
+                                          "--from",  "4.2",       "--until",    "60"};
 
 std::vector<std::string> With(std::vector<std::string> args, std::initializer_list<std::string> more) {
     args.insert(args.end(), more);
@@ -149,7 +134,8 @@ TEST(SimPages, NextWithoutTheNetworkOpensTheDialog) {
 }
 
 TEST(SimPages, UiAtListsEveryUiObjectAsThePlayerSeesIt) {
-    const auto run = Sim({"--seconds", "6", "--ui-at", "5", "--set", "m_BananaNum=int:2"});
+    const auto run =
+        Sim({"--scene", "GameScene", "--seconds", "6", "--ui-at", "5", "--set", "m_BananaNum=int:2"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto pictures = run.With("ui");
     ASSERT_EQ(pictures.size(), 1u);

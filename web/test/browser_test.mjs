@@ -5,21 +5,26 @@
 //   2. pictures of two moments of that run differ from `pillarclimb --screenshot` by little;
 //   3. nothing is reported as an error in the page's console;
 //   4. after a reload in the same browser profile, the stored preferences are read back: the
-//      second visit's start is the one `pillarclimb sim` gives on the same data a second time;
-//   5. the engine's web requests work on the browser's fetch (web/checks/web_client_check.cpp).
+//      second visit, to the menu, starts as `pillarclimb sim` does on the same data a second time;
+//   5. the menu of a new player reports to the development game server the page came from, and
+//      the server stores it; its quit dialog ends the game;
+//   6. the engine's web requests work on the browser's fetch (web/checks/web_client_check.cpp).
 // It prints the figures (frames a second, load size, picture differences) and ends with the
 // line "N passed, N failed".
 //
-//   node web/test/browser_test.mjs --page build-web --native build/app/pillarclimb [--keep DIR]
+//   node web/test/browser_test.mjs --page build-web --native build/app/pillarclimb
+//        --server build/server/pillarclimb-server [--keep DIR]
 
 import { execFile } from 'node:child_process';
 import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 import { Browser } from './devtools.mjs';
 import { difference, readPng } from './png.mjs';
+import { startGameServer } from './game_server.mjs';
 import { serveFolder } from './server.mjs';
 
 const run = promisify(execFile);
@@ -36,7 +41,8 @@ function options() {
   const args = process.argv.slice(2);
   const o = { browser: process.env.PILLAR_BROWSER || '/usr/bin/chromium-headless-shell' };
   for (let i = 0; i < args.length; i += 2) o[args[i].replace(/^--/, '')] = args[i + 1];
-  if (!o.page || !o.native) throw new Error('usage: browser_test.mjs --page BUILD_WEB --native PILLARCLIMB [--keep DIR]');
+  if (!o.page || !o.native || !o.server)
+    throw new Error('usage: browser_test.mjs --page BUILD_WEB --native PILLARCLIMB --server PILLARCLIMB_SERVER [--keep DIR]');
   return o;
 }
 
@@ -78,26 +84,30 @@ async function main() {
     results.push(ok);
     console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
   };
+  // The web-request checks' answers come from a plain file server of their own; the game's page
+  // from the development game server, which answers the game's reports.
   const { close: closeServer, port } = await serveFolder(resolve(o.page));
+  const sourceConfig = fileURLToPath(new URL('../../config/pillarclimb.toml', import.meta.url));
+  let game;
   let browser;
   const failures = []; // what to show when the test stops early
   try {
-    // The game's requests go to this server on both sides (and fail alike).
-    const config = (await readFile(new URL('../../config/pillarclimb.toml', import.meta.url), 'utf8')).replace(
-      /^port = .*$/m,
-      `port = ${port}`,
-    );
+    game = await startGameServer(o.server, { config: sourceConfig, webRoot: resolve(o.page), work });
+    // The game's requests go to that server on both sides.
+    const config = (await readFile(sourceConfig, 'utf8')).replace(/^port = .*$/m, `port = ${game.port}`);
     const configFile = join(work, 'pillarclimb.toml');
     await writeFile(configFile, config);
 
+    // The scripted run plays the game scene at once; the second visit opens the menu.
     const data = join(work, 'native-data');
-    const first = await sim(o.native, ['--taps', TAPS, '--data-dir', data, '--config', configFile]);
+    const first = await sim(o.native, ['--scene', 'GameScene', '--taps', TAPS, '--data-dir', data, '--config', configFile]);
     const second = await sim(o.native, ['--frames', String(SECOND_VISIT_FRAMES), '--data-dir', data, '--config', configFile]);
+    const newPlayer = await sim(o.native, ['--frames', String(SECOND_VISIT_FRAMES), '--config', configFile]);
     const shots = [];
     for (const [i, at] of SHOTS.entries()) {
       const file = join(work, `native-${i}.png`);
-      await run(o.native, ['--screenshot', file, '--at', String(at), '--seed', String(SEED), '--taps', TAPS,
-                           '--config', configFile]);
+      await run(o.native, ['--screenshot', file, '--scene', 'GameScene', '--at', String(at), '--seed', String(SEED),
+                           '--taps', TAPS, '--config', configFile]);
       shots.push(readPng(await readFile(file)));
     }
 
@@ -132,9 +142,10 @@ async function main() {
     // A 540 x 960 window at twice the density: the canvas has the 1080 x 1920 pixels of the native view.
     await page.send('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 2, mobile: false });
 
-    const base = `http://127.0.0.1:${port}/index.html?seed=${SEED}&dt=${DT}&trace=1`;
+    const origin = `http://127.0.0.1:${game.port}`;
+    const base = `${origin}/index.html?seed=${SEED}&dt=${DT}&trace=1`;
     const loadStarted = Date.now();
-    await page.navigate(`${base}&taps=${encodeURIComponent(TAPS)}&shots=${SHOTS.join(',')}`);
+    await page.navigate(`${base}&scene=GameScene&taps=${encodeURIComponent(TAPS)}&shots=${SHOTS.join(',')}`);
     await page.waitFor('Module.pillarState.ready || Module.pillarState.failed', 60, 'the game to start');
     const failed = await page.evaluate('Module.pillarState.failed || ""');
     if (failed) throw new Error(`the page did not start the game: ${failed}`);
@@ -177,13 +188,14 @@ async function main() {
     const again = comparable(await page.evaluate('Module.pillarTrace'), SECOND_VISIT_FRAMES);
     const expected = comparable(second.lines, SECOND_VISIT_FRAMES);
     const secondMismatch = firstDifference(again, expected);
-    const differs = firstDifference(expected, comparable(first.lines, SECOND_VISIT_FRAMES)) !== null;
+    const differs = firstDifference(expected, comparable(newPlayer.lines, SECOND_VISIT_FRAMES)) !== null;
     check('a second visit reads the stored preferences back', !secondMismatch && differs,
-          secondMismatch ?? (differs ? 'its start is that of a returning player' : 'the native second run starts as the first'));
+          secondMismatch ?? (differs ? 'its menu is that of a returning player' : 'the native second run starts as a new player'));
 
     // Hiding the tab pauses a run in progress; back on it, the game waits for a tap of the
     // pointer, and a real click goes on with the run.
-    await page.waitFor('Module.pillarState.time > 5', 30, 'the run of the second visit');
+    await page.navigate(`${base}&scene=GameScene`);
+    await page.waitFor('Module.pillarState.time > 5', 30, 'the run of the third visit');
     const setHidden = (hidden) => page.evaluate(`(() => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
@@ -206,13 +218,43 @@ async function main() {
           `game clock ${hiddenAt.toFixed(3)} s when hidden, ${whileHidden.toFixed(3)} hidden, ` +
           `${afterReturn.toFixed(3)} back, ${afterTap.toFixed(3)} after the tap`);
 
+    // A new player's menu (the browser's stored data cleared) reports the hero shown first
+    // ("LOGIN" 4) to the server the page came from, which answers it and keeps it.
+    const storedBefore = (await game.reports('loginStepLog')).length; // the native runs' reports
+    await page.navigate('about:blank'); // the last page stores its data as it goes: let it finish
+    await pause(1000);
+    await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+    await page.navigate(base);
+    await page.waitFor(`Module.pillarState.frame >= ${SECOND_VISIT_FRAMES}`, 60, "a new player's menu");
+    const requests = (await page.evaluate('Module.pillarTrace')).map((l) => JSON.parse(l)).filter((l) => l.request);
+    const steps = (await game.reports('loginStepLog')).slice(storedBefore).map((r) => r.params.step);
+    const answered = requests.length > 0 && requests.every((l) => l.request.status === 200);
+    check("the menu's reports reach the game server", answered && steps.includes('4'),
+          `${requests.length} requests (${requests.map((l) => l.request.status).join(', ')}); the server holds steps ${steps.join(', ')}`);
+
+    // The back key (Escape) opens the quit dialog; its "quit" (left of the dialog's middle, 220
+    // units below it) ends the game, and the page says so.
+    for (const type of ['keyDown', 'keyUp'])
+      await page.send('Input.dispatchKeyEvent', { type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+    await pause(300);
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+      await page.send('Input.dispatchMouseEvent', { type, x: (540 - 175) / 2, y: (960 + 220) / 2, button: 'left', clickCount: 1 });
+      await pause(100);
+    }
+    const gameEnded = await page.waitFor('Module.pillarState.ended', 10, 'the game to end').catch(() => false);
+    const said = await page.evaluate('document.getElementById("message").hidden ? "" : document.getElementById("message").textContent');
+    const lines = (await page.evaluate('Module.pillarTrace')).map((l) => JSON.parse(l));
+    const seen = lines.filter((l) => l.event === 'LOGIN').map((l) => `LOGIN ${l.payload.loginType}`);
+    check('quit in the menu ends the game on the page', !!gameEnded && said.includes('Thanks for playing'),
+          `${said || 'nothing said'}; ${seen.join(', ')}`);
+
     check('no error in the console', errors.length === 0, errors.slice(0, 5).join(' | '));
 
     // What cannot be played is said on the page (these write errors to the console on purpose).
     for (const [query, says] of [['scene=NoSuchScene', "the scene 'NoSuchScene' did not load"],
                                  ['seed=-1', 'seed=-1 is not a whole number'],
                                  ['dt=fast', 'dt=fast is not a number']]) {
-      await page.navigate(`http://127.0.0.1:${port}/index.html?mute=1&${query}`);
+      await page.navigate(`${origin}/index.html?mute=1&${query}`);
       const shown = await page.waitFor('Module.pillarState.failed', 30, `the page's message for ${query}`);
       const onPage = await page.evaluate('document.getElementById("message").hidden ? "" : document.getElementById("message").textContent');
       check(`?${query} is refused with a message`, shown.includes(says) && onPage === shown, shown);
@@ -236,6 +278,7 @@ async function main() {
   } finally {
     if (browser) await browser.close();
     closeServer();
+    if (game) await game.close();
     await rm(work, { recursive: true, force: true });
   }
   const passed = results.filter(Boolean).length;

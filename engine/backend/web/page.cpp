@@ -7,6 +7,7 @@ extern "C" {
 char* pillar_page_parameter(const char* name);
 int pillar_page_port();
 void pillar_page_fail(const char* text);
+void pillar_page_say(const char* text);
 void pillar_page_state_number(const char* key, double value);
 void pillar_page_state_text(const char* key, const char* value);
 void pillar_page_trace_line(const char* line);
@@ -29,6 +30,10 @@ int ServedPort() {
 
 void Fail(const std::string& text) {
     pillar_page_fail(text.c_str());
+}
+
+void Say(const std::string& text) {
+    pillar_page_say(text.c_str());
 }
 
 void SetState(const char* key, double value) {

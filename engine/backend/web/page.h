@@ -14,6 +14,8 @@ std::optional<std::string> Parameter(const char* name);
 int ServedPort();
 /// Shows `text` over the page and logs it as an error; the game does not run.
 void Fail(const std::string& text);
+/// Shows `text` over the page, for the player (the game has ended).
+void Say(const std::string& text);
 /// Sets Module.pillarState[key] to the number `value`.
 void SetState(const char* key, double value);
 /// Sets Module.pillarState[key] to the text `value`.

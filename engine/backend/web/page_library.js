@@ -74,6 +74,15 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // A word to the player over the page (the game has ended), not an error.
+  pillar_page_say: function (text) {
+    const box = document.getElementById('message');
+    if (box) {
+      box.textContent = UTF8ToString(text);
+      box.hidden = false;
+    }
+  },
+
   pillar_page_state_number: function (key, value) {
     (Module.pillarState = Module.pillarState || {})[UTF8ToString(key)] = value;
   },

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(Command, ScreenshotWritesTheGameSceneAtTheDesignSize) {
     const auto file = dir / "start.png";
-    const Outcome run = Pillarclimb("--screenshot " + file.string() + " --at 1");
+    const Outcome run = Pillarclimb("--screenshot " + file.string() + " --scene GameScene --at 1");
     ASSERT_EQ(run.status, 0) << run.output;
     const Picture p = Picture::Load(file);
     EXPECT_EQ(p.width(), 1080);
@@ -59,7 +59,7 @@ TEST_F(Command, ScreenshotWritesTheGameSceneAtTheDesignSize) {
 TEST_F(Command, ScreenshotSizeTapsAndLevelAreOptions) {
     const auto file = dir / "small.png";
     const Outcome run = Pillarclimb("--screenshot " + file.string() +
-                                    " --at 6 --width 540 --height 960 --level 3 "
+                                    " --scene GameScene --at 6 --width 540 --height 960 --level 3 "
                                     "--hero 2 --taps 4.3,4.55+0.25x3");
     ASSERT_EQ(run.status, 0) << run.output;
     const Picture p = Picture::Load(file);
@@ -110,7 +110,8 @@ TEST_F(Command, AScreenshotOfFilesThatCannotBeLoadedFailsNamingTheFile) {
     const auto assets = dir / "assets";
     testfiles::MirrorFolder(PILLAR_BUILT_ASSETS, assets);
     testfiles::ReplaceFile(assets / "Resources/Actors/Branch.json", "{\"name\": ");
-    const Outcome brokenTemplate = Pillarclimb("--screenshot " + (dir / "t.png").string(), assets.string());
+    const Outcome brokenTemplate =
+        Pillarclimb("--screenshot " + (dir / "t.png").string() + " --scene GameScene", assets.string());
     EXPECT_EQ(brokenTemplate.status, 1) << brokenTemplate.output;
     EXPECT_NE(brokenTemplate.output.find("pillarclimb: scene 'GameScene' could not be loaded"),
               std::string::npos)
@@ -150,9 +151,9 @@ TEST_F(Command, ScreenshotsPresetTheGameAndPressItsButtons) {
     const auto input = dir / "next.json";
     std::ofstream(input) << R"([{"t": 27, "button": "btnNext"}])";
     const auto file = dir / "offline.png";
-    const Outcome run =
-        Pillarclimb("--screenshot " + file.string() + " --at 27.5 --taps 4.2+0.3333x60 --reachable 0" +
-                    " --game-times 0 --set m_BananaNum=int:3 --input " + input.string());
+    const Outcome run = Pillarclimb("--screenshot " + file.string() +
+                                    " --scene GameScene --at 27.5 --taps 4.2+0.3333x60 --reachable 0" +
+                                    " --game-times 0 --set m_BananaNum=int:3 --input " + input.string());
     ASSERT_EQ(run.status, 0) << run.output;
     const Picture p = Picture::Load(file);
     const desktoptest::Rgb dialog = p.At(540, 700); // the cream dialog above its title

@@ -77,6 +77,8 @@ public:
     void WriteAsset(const std::string& relative, const std::string& text);
     /// Writes a silent WAV clip of `seconds` under the private assets ("Resources/Audio/ui_go.wav").
     void WriteWav(const std::string& relative, float seconds);
+    /// Removes a file from the private assets ("Scenes/MainMenu.json"), as if the game lacked it.
+    void RemoveAsset(const std::string& relative) { PrivatePath(relative); }
     /// Replaces the level table of the private assets.
     void WriteLevelTable(const std::string& text) { WriteAsset("Datas/ClimbLevelData.txt", text); }
 

@@ -50,6 +50,13 @@ std::string LevelFixture::QuietTable(int height, int bird, const std::string& br
 }
 
 void LevelFixture::Load() {
+    Prepare();
+    m_soundsBefore = m_game.sounds().size();
+    m_loadedAt = m_game.app().time();
+    m_game.app().LoadScene("GameScene");
+}
+
+void LevelFixture::Prepare() {
     auto& levels = game::LevelModel::Instance();
     while (levels.CurrentLevel().ID() < m_options.level) {
         const int before = levels.CurrentLevel().ID();
@@ -63,9 +70,6 @@ void LevelFixture::Load() {
     props.SetStoneNum(m_options.stones);
     props.SetPotatoNum(m_options.potatoes);
     game::UserModel::Instance().SetGameTimes(m_options.gameTimes);
-    m_soundsBefore = m_game.sounds().size();
-    m_loadedAt = m_game.app().time();
-    m_game.app().LoadScene("GameScene");
 }
 
 game::ClimbManager& LevelFixture::climb() const {

@@ -60,6 +60,8 @@ public:
     engine::HeadlessApp& app() { return m_game.app(); }
     /// Makes the level, hero, lives and props current and loads "GameScene".
     void Load();
+    /// Makes the level, hero, lives and props current, loading nothing.
+    void Prepare();
 
     game::ClimbManager& climb() const;
     engine::GameObject* climber() const;

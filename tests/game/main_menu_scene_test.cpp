@@ -67,8 +67,10 @@ TEST(MenuScene, MakesTheNetworkComponentThatQueuesTheReports) {
     MenuFixture menu;
     ASSERT_TRUE(game::NetWork::HasInstance());
     const game::NetWork& net = game::NetWork::Instance();
-    ASSERT_FALSE(net.m_ReportLoginArgs.empty());
-    EXPECT_EQ(net.m_ReportLoginArgs.front().args->loginType, LoginType::SelectGirl);
+    ASSERT_FALSE(net.m_queues.m_ReportLoginArgs.empty());
+    // The login step's parameter text, made when "LOGIN" 4 (the first hero shown) was sent.
+    EXPECT_NE(net.m_queues.m_ReportLoginArgs[0].data.find("&step=4&"), std::string::npos)
+        << net.m_queues.m_ReportLoginArgs[0].data;
     EXPECT_EQ(net._url_login.rfind("http://127.0.0.1:1/", 0), 0u) << "the configured server";
 }
 

@@ -208,7 +208,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         app.backend().SetReachability(*o.reachable ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                    : engine::NetworkReachability::NotReachable);
     input.Schedule(app);
-    if (sdkScript) StartStandInSdk(std::move(*sdkScript));
+    StartSdk(o.sdk, std::move(sdkScript));
 
     int wins = 0, deaths = 0;
     // Removed however the run ends: a monitor left behind would write into this finished call.

@@ -86,8 +86,12 @@ TEST(SimSdk, TheConfigurationCanNameTheScript) {
     std::ifstream original(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
                            "config" / "pillarclimb.toml");
     std::stringstream toml;
-    toml << original.rdbuf() << "\n[sdk]\nstandin_script = \"silent.json\"\n";
-    const std::string config = dir.Write("pillarclimb.toml", toml.str());
+    toml << original.rdbuf();
+    std::string text = toml.str();
+    const size_t table = text.find("[sdk]\n");
+    ASSERT_NE(table, std::string::npos);
+    text.insert(table + 6, "standin_script = \"silent.json\"\n");
+    const std::string config = dir.Write("pillarclimb.toml", text);
     const auto run = Sim({"--scene", "Empty", "--sdk", "standin", "--config", config, "--seconds", "1"});
     game::NetConfig::SetFile({});
     ASSERT_EQ(run.status, 0) << run.errors;

@@ -24,6 +24,7 @@
 #include "engine/backend/headless/headless_app.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/net/web_client.h"
 #include "engine/prefs/prefs.h"
 
 #include <sys/resource.h>
@@ -234,6 +235,9 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         input.Deliver(app, [&ui](engine::GameObject& button) { ui->ButtonPressed(button); });
         if (o.bot) bot.Act(app);
         app.Step();
+        // Transfers end in real time: waiting for them keeps the trace the same however fast a
+        // server answers.
+        app.engine().Service<engine::WebClient>().Settle(std::chrono::seconds(30));
         ui->AfterFrame();
         if (runErrors.sceneFailure()) break; // nothing to run
     }

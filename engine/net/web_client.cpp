@@ -143,6 +143,20 @@ void WebClient::Poll() {
         if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
 }
 
+void WebClient::Settle(std::chrono::milliseconds longest) {
+    if (m_active.empty()) return;
+    auto* multi = static_cast<CURLM*>(m_multi);
+    const auto deadline = std::chrono::steady_clock::now() + longest;
+    for (;;) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (running == 0 || left.count() <= 0) return;
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 100)), nullptr);
+    }
+}
+
 void WebClient::Finish(void* handle, int code) {
     auto* easy = static_cast<CURL*>(handle);
     auto it = std::find_if(m_active.begin(), m_active.end(), [&](const auto& t) { return t->easy == easy; });

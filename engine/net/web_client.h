@@ -34,6 +34,11 @@ public:
 
     /// Moves every transfer on and finishes those that are complete. Called by the frame.
     void Poll();
+    /// Between frames: drives the transfers on until none is still running (or `longest` has
+    /// passed), finishing none of them; the next frame's Poll delivers them as always. The headless
+    /// runner waits so, and its runs give the same trace however fast a server answers. The browser
+    /// cannot wait: there it returns at once.
+    void Settle(std::chrono::milliseconds longest);
     /// Transfers started and not yet finished.
     size_t inFlight() const { return m_active.size(); }
 

@@ -21,8 +21,8 @@
 #include <mutex>
 #include <thread>
 
-using game::NetWork;
 using e2etest::ScriptedServer;
+using game::NetWork;
 using gametest::GameApp;
 
 namespace {

@@ -22,8 +22,12 @@ ScriptedServer::~ScriptedServer() {
 }
 
 void ScriptedServer::Answer(const httplib::Request& req, httplib::Response& res, std::string carried) {
+    {
+        std::lock_guard lock(mutex);
+        received.push_back({req.path, carried});
+    }
+    if (const int ms = delayMs.load(); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     std::lock_guard lock(mutex);
-    received.push_back({req.path, std::move(carried)});
     auto& replies = script[req.path];
     if (replies.empty()) return void(res.status = 404);
     const auto [status, body] = replies.front();

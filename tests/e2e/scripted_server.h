@@ -8,6 +8,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -33,6 +34,8 @@ public:
     std::mutex mutex;
     std::map<std::string, std::deque<std::pair<int, std::string>>> script;
     std::vector<std::pair<std::string, std::string>> received;
+    /// How long every answer waits (milliseconds).
+    std::atomic<int> delayMs{0};
 
 private:
     void Answer(const httplib::Request& req, httplib::Response& res, std::string carried);

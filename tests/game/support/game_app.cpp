@@ -129,7 +129,8 @@ int GameApp::CountEvents(std::string_view name) const {
 std::vector<int> GameApp::ParamValues(std::string_view name) const {
     std::vector<int> values;
     for (const auto& e : m_events)
-        if (e.name == name) values.push_back(game::PayloadCast<game::Dispatcher::Param>(e.payload, name)->intValue);
+        if (e.name == name)
+            values.push_back(game::PayloadCast<game::Dispatcher::Param>(e.payload, name)->intValue);
     return values;
 }
 

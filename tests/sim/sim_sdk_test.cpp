@@ -118,4 +118,63 @@ TEST(SimSdk, AScriptThatCannotBeUsedIsABadOption) {
     }
 }
 
+// The lines of a won first level from its result on: the result event, the waiting panel, the
+// interstitial's call and answer, and the end report.
+std::vector<engine::Json> ResultLines(const simtest::SimRun& run) {
+    std::vector<engine::Json> lines;
+    bool after = false;
+    for (const engine::Json& line : run.lines) {
+        const std::string event = line.value("event", "");
+        after = after || event == "GameOverShowView";
+        if (!after) continue;
+        if (event == "GameOverShowView" || event == "ShowWait" || event == "PlayLevel" ||
+            line.value("sdk", "") == "showInterstitial" || line.value("sdkAnswer", "") == "AdCallBack")
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(SimSdk, TheEndOfRunInterstitialLeadsOnWhenItsAnswerComes) {
+    TempFolder dir;
+    struct Case {
+        const char* what;
+        std::vector<std::string> sdk;
+        std::vector<std::string> lines; // in order
+        double waited;                  // seconds from the result event to the end report
+    } cases[] = {
+        {"unavailable after 0.5 s",
+         {"--sdk", "standin", "--sdk-script",
+          dir.Write("unavailable.json", R"({"interstitial": {"answer": "unavailable", "delay": 0.5}})")},
+         {"GameOverShowView", "ShowWait 1", "showInterstitial", "AdCallBack", "ShowWait 0", "PlayLevel"},
+         0.5},
+        {"silent, until the time-out",
+         {"--sdk", "standin", "--sdk-script", dir.Write("silent.json", R"({"interstitial": "silent"})")},
+         {"GameOverShowView", "ShowWait 1", "showInterstitial", "ShowWait 0", "PlayLevel"},
+         60},
+        {"no SDK: answered at once", {}, {"GameOverShowView", "ShowWait 1", "ShowWait 0", "PlayLevel"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--tap-rate", "3", "--from", "4.2", "--until", "60"};
+        args.insert(args.end(), c.sdk.begin(), c.sdk.end());
+        const auto run = Sim(args);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::vector<engine::Json> lines = ResultLines(run);
+        std::vector<std::string> names;
+        for (const engine::Json& line : lines) {
+            if (line.contains("event"))
+                names.push_back(line["event"].get<std::string>() +
+                                (line["event"] == "ShowWait"
+                                     ? " " + std::to_string(line["payload"]["intValue"].get<int>())
+                                     : ""));
+            else
+                names.push_back(line.value("sdk", line.value("sdkAnswer", "")));
+        }
+        EXPECT_EQ(names, c.lines);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back()["payload"]["levelType"], 2);
+        EXPECT_NEAR(lines.back()["t"].get<double>() - lines.front()["t"].get<double>(), c.waited, 1.0 / 30);
+    }
+}
+
 } // namespace

@@ -75,6 +75,26 @@ TEST(SdkStartup, TheChainCallsTheSdkInOrderAndHasTheLoginVerified) {
     EXPECT_EQ(engine::Prefs::GetString("CREATEROLE"), "true");
 }
 
+TEST(SdkStartup, TheRemotePacingDecidesTheInterstitialsOnceLoggedIn) {
+    ScriptedServer server;
+    server.Script("/User/Login", {{200, kVerified}});
+    SdkSession session(server.port);
+    game::UserModel& user = game::UserModel::Instance();
+    session.StartManager(R"({"delay": 0, "config": {"abkey_game_hour": "0", "interstitial_JuNum_later": "3",
+                             "abkey_show_interstitial_num_later": "2", "interstitial_cd": "0",
+                             "interstitial_reward_cd": "0"}})");
+    ASSERT_TRUE(session.RunUntil([&] { return session.mgr().chain() == SDKMgr::Chain::LoggingIn; }));
+    EXPECT_EQ(user.interstitial_JuNum_later, 1) << "the user model's own values until the login";
+    ASSERT_TRUE(session.RunUntilVerified());
+    EXPECT_EQ(user.gameHour, 0);
+    std::vector<bool> due;
+    for (int game = 1; game <= 6; ++game) {
+        user.SetGameTimes(game);
+        due.push_back(user.ShowInterstitialAd());
+    }
+    EXPECT_EQ(due, (std::vector<bool>{true, true, false, true, true, false})) << "later period: 2 of every 3";
+}
+
 TEST(SdkStartup, TheRegistrationIsReportedOnTheFirstVerifiedLoginOnly) {
     ScriptedServer server;
     server.Script("/User/Login", {{200, kVerified}});

@@ -177,4 +177,19 @@ TEST(SimSdk, TheEndOfRunInterstitialLeadsOnWhenItsAnswerComes) {
     }
 }
 
+TEST(SimSdk, AnSdkSettingThatCannotBeUsedIsABadOption) {
+    TempFolder dir;
+    std::ifstream original(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                           "config" / "pillarclimb.toml");
+    std::stringstream toml;
+    toml << original.rdbuf();
+    std::string text = toml.str();
+    text.replace(text.find("ad_timeout_seconds = 60"), 23, "ad_timeout_seconds = 0");
+    const std::string config = dir.Write("pillarclimb.toml", text);
+    const auto run = Sim({"--scene", "Empty", "--config", config, "--seconds", "1"});
+    game::NetConfig::SetFile({});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find(config + ": sdk.ad_timeout_seconds must be"), std::string::npos) << run.errors;
+}
+
 } // namespace

@@ -4,20 +4,24 @@
 
 namespace gametest {
 
+std::string SdkCallText(std::string_view method, std::span<const game::SdkArg> args) {
+    std::string text = std::string(method) + "(";
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) text += ", ";
+        if (const auto* s = std::get_if<std::string>(&args[i]))
+            text += "\"" + *s + "\"";
+        else if (const auto* b = std::get_if<bool>(&args[i]))
+            text += *b ? "true" : "false";
+        else
+            text += std::to_string(std::get<int>(args[i]));
+    }
+    return text + ")";
+}
+
 SdkCalls::SdkCalls() {
     m_listener = game::SdkMonitor::AddCallListener(
         [this](const game::JavaMethod& method, std::span<const game::SdkArg> args, const game::SdkValue&) {
-            std::string text = std::string(method.name) + "(";
-            for (size_t i = 0; i < args.size(); ++i) {
-                if (i > 0) text += ", ";
-                if (const auto* s = std::get_if<std::string>(&args[i]))
-                    text += "\"" + *s + "\"";
-                else if (const auto* b = std::get_if<bool>(&args[i]))
-                    text += *b ? "true" : "false";
-                else
-                    text += std::to_string(std::get<int>(args[i]));
-            }
-            all.push_back(text + ")");
+            all.push_back(SdkCallText(method.name, args));
         });
 }
 

@@ -7,10 +7,17 @@
 //     EXPECT_EQ(calls.Of("trackEvent"), std::vector<std::string>{R"(trackEvent("effective_registration",
 //     "pc1reg"))"});
 
+#include "game/sdk/sdk_channel.h"
+
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gametest {
+
+/// A call as the tests write it: startPay("p1", "0.99", "USD", "o1", "ext"), init(true).
+std::string SdkCallText(std::string_view method, std::span<const game::SdkArg> args);
 
 class SdkCalls {
 public:

@@ -155,7 +155,8 @@ TEST(SimSdk, TheEndOfRunInterstitialLeadsOnWhenItsAnswerComes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> args = {"--tap-rate", "3", "--from", "4.2", "--until", "60"};
+        std::vector<std::string> args = {"--scene", "GameScene", "--tap-rate", "3",
+                                         "--from",  "4.2",       "--until",    "60"};
         args.insert(args.end(), c.sdk.begin(), c.sdk.end());
         const auto run = Sim(args);
         ASSERT_EQ(run.status, 0) << run.errors;

@@ -238,7 +238,7 @@ int RunDesktop(const DesktopOptions& o) {
             if (!shot) ShowSceneLoadErrors(app.engine());
             try {
                 PrepareGame(app.engine(), o);
-                if (sdkScript) StartStandInSdk(std::move(*sdkScript));
+                StartSdk(o.sdk, std::move(sdkScript));
                 app.engine().scenes().RequestLoad(o.scene);
             } catch (const game::DataTableError& e) {
                 if (shot) throw;

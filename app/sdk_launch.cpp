@@ -1,6 +1,7 @@
 #include "app/sdk_launch.h"
 
 #include "game/sdk/sdk_bridge.h"
+#include "game/sdk/sdk_mgr.h"
 #include "game/sdk/sdk_settings.h"
 #include "game/sdk/standin_channel.h"
 
@@ -29,9 +30,13 @@ void AddSdkOptions(CLI::App& cli, SdkOptions& o) {
         ->check(CLI::IsMember({"absent", "standin"}))
         ->capture_default_str();
     cli.add_option("--sdk-script", o.script, "the stand-in SDK's script (docs/sdk.md)")->type_name("FILE");
+    cli.add_flag(
+        "--sdk-startup", o.startup,
+        "add the SDK manager, which runs the start-up chain (init, configuration, login, verification)");
 }
 
 std::optional<game::StandInScript> ReadSdkScript(const SdkOptions& o) {
+    game::SdkSettings::Current();
     if (o.mode != "standin") {
         if (!o.script.empty())
             throw std::invalid_argument("--sdk-script is the stand-in's script: add --sdk standin");
@@ -42,8 +47,14 @@ std::optional<game::StandInScript> ReadSdkScript(const SdkOptions& o) {
     return game::StandInScript{};
 }
 
-void StartStandInSdk(game::StandInScript script) {
-    game::AndroidSDKBridge::UseChannel(std::make_unique<game::StandInChannel>(std::move(script)));
+void StartSdk(const SdkOptions& o, std::optional<game::StandInScript> script) {
+    if (script)
+        game::AndroidSDKBridge::UseChannel(std::make_unique<game::StandInChannel>(std::move(*script)));
+    if (o.startup) {
+        engine::GameObject::Create("SDKMgr")->AddComponent<game::SDKMgr>(); // with the bridge, kept
+        return;
+    }
+    if (o.mode != "standin") return;
     engine::GameObject* bridge = engine::GameObject::Create("SDKBridge");
     engine::GameObject::DontDestroyOnLoad(bridge);
     bridge->AddComponent<game::SDKBridge>();

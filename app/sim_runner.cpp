@@ -26,6 +26,7 @@
 #include "engine/backend/headless/headless_app.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/net/web_client.h"
 #include "engine/prefs/prefs.h"
 
 #include <sys/resource.h>
@@ -205,7 +206,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         app.backend().SetReachability(*o.reachable ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                    : engine::NetworkReachability::NotReachable);
     input.Schedule(app);
-    if (sdkScript) StartStandInSdk(std::move(*sdkScript));
+    StartSdk(o.sdk, std::move(sdkScript));
 
     int wins = 0, deaths = 0;
     // Removed however the run ends: a monitor left behind would write into this finished call.
@@ -229,6 +230,8 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
         if (ui->quitRequested()) break;
         input.Deliver(app, [&ui](engine::GameObject& button) { ui->ButtonPressed(button); });
         if (o.bot) bot.Act(app);
+        // Transfers end in real time: waiting for them keeps the trace the same however fast a
+        // server answers.
         AwaitRequests(app.engine());
         app.Step();
         ui->AfterFrame();

@@ -51,6 +51,16 @@ bool FromLoopback(const httplib::Request& req) {
     return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1";
 }
 
+// The refusal an endpoint gives when it says no: what a failure injected by the test control
+// answers.
+ErrorCode RefusalOf(const std::string& path) {
+    if (path == EndpointTable::VerifyLogin().path) return ErrorCode::BadLogin;
+    if (path == EndpointTable::RequestOrder().path || path.rfind("/sdk/Pay/checkOrder/", 0) == 0)
+        return ErrorCode::BadOrder;
+    if (path == EndpointTable::GetPlayerInfo().path) return ErrorCode::NoRecord;
+    return ErrorCode::ServerFault;
+}
+
 } // namespace
 
 GameServer::GameServer(ServerOptions options)
@@ -122,11 +132,24 @@ bool GameServer::Inject(const httplib::Request& req, httplib::Response& res) {
     if (const int delay = m_delayMs.load(); delay > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     const int every = m_failEvery.load();
-    if (m_down.load() || (every > 0 && n % static_cast<uint64_t>(every) == 0)) {
+    const std::optional<FaultPlan::Kind> planned = m_faults.Take(req.path);
+    if (m_down.load() || (every > 0 && n % static_cast<uint64_t>(every) == 0) ||
+        planned == FaultPlan::Kind::Unavailable) {
         res.status = 503;
         res.set_content("injected failure", "text/plain");
         return true;
     }
+    if (planned == FaultPlan::Kind::Refusal) {
+        Reject(res, RefusalOf(req.path), "injected refusal", req);
+        return true;
+    }
+    return false;
+}
+
+bool GameServer::Fixed(const std::string& name, const std::string& value, const char* fixed,
+                       const httplib::Request& req, httplib::Response& res) {
+    if (value == fixed) return true;
+    Reject(res, ErrorCode::BadParameters, name + " must be " + fixed + ", not \"" + value + "\"", req);
     return false;
 }
 
@@ -271,8 +294,13 @@ void GameServer::Routes() {
     if (m_options.testControl) {
         m_http->Post("/__test/control",
                      [this](const httplib::Request& req, httplib::Response& res) { Control(req, res); });
+        m_http->Post("/__test/payment", [this](const httplib::Request& req, httplib::Response& res) {
+            PaymentNotice(req, res);
+        });
         m_http->Get("/__test/reports",
                     [this](const httplib::Request& req, httplib::Response& res) { ListReports(req, res); });
+        m_http->Get("/__test/orders",
+                    [this](const httplib::Request& req, httplib::Response& res) { ListOrders(req, res); });
     }
 }
 
@@ -333,6 +361,9 @@ void GameServer::VerifyLogin(const httplib::Request& req, httplib::Response& res
         Reject(res, ErrorCode::BadLogin, "empty login token", req);
         return;
     }
+    if (!Fixed("pf_id", request->Value("pf_id"), "2", req, res) ||
+        !Fixed("channel_id", request->Value("channel_id"), "5", req, res))
+        return;
     Reply(res, Json{{"status", 1},
                     {"data", Json{{"pf_id", request->Value("pf_id")},
                                   {"channel_id", request->Value("channel_id")}}}});
@@ -341,6 +372,10 @@ void GameServer::VerifyLogin(const httplib::Request& req, httplib::Response& res
 void GameServer::RequestOrder(const httplib::Request& req, httplib::Response& res) {
     const auto request = ReadRequest(req, res, EndpointTable::RequestOrder());
     if (!request) return;
+    if (!Fixed("devOS", request->Value("devOS"), "1", req, res) ||
+        !Fixed("pf_id", request->Value("pf_id"), "2", req, res) ||
+        !Fixed("channel_id", request->Value("channel_id"), "5", req, res))
+        return;
     if (request->Value("account_id").empty() || request->Value("itemId").empty()) {
         Reject(res, ErrorCode::BadParameters, "Pay/order wants an account_id and an itemId", req);
         return;
@@ -402,10 +437,18 @@ void GameServer::CheckOrder(const httplib::Request& req, httplib::Response& res,
         Reject(res, ErrorCode::StaleTime, "stale time stamp", req);
         return;
     }
+    if (!Fixed("payChannelId", field("payChannelId"), "101", req, res) ||
+        !Fixed("currency", field("currency"), "USD", req, res))
+        return;
     const auto order = m_store->FindOrder(field("gameOrderId"));
-    if (field("payChannelId") != "101" || !order || order->accountId != field("accountName") ||
-        order->itemId != field("goodsId") || order->money != field("amount")) {
+    if (order) m_store->CountCheck(order->orderId);
+    if (!order || order->accountId != field("accountName") || order->itemId != field("goodsId") ||
+        order->money != field("amount")) {
         Reject(res, ErrorCode::BadOrder, "no such order for this account, goods and amount", req);
+        return;
+    }
+    if (m_options.requirePayment && order->paidAt == 0) {
+        Reject(res, ErrorCode::Unpaid, "the order has not been paid", req);
         return;
     }
     // Confirming again (a missed order sent at a later login) is answered as the first time.
@@ -429,20 +472,71 @@ void GameServer::ListReports(const httplib::Request& req, httplib::Response& res
     Reply(res, list);
 }
 
+void GameServer::ListOrders(const httplib::Request& req, httplib::Response& res) {
+    if (!FromLoopback(req)) {
+        res.status = 403;
+        return;
+    }
+    Json list = Json::array();
+    for (const ServerStore::Order& o : m_store->Orders())
+        list.push_back(Json{{"order_id", o.orderId},
+                            {"account_id", o.accountId},
+                            {"item_id", o.itemId},
+                            {"money", o.money},
+                            {"created_at", o.createdAt},
+                            {"paid_at", o.paidAt},
+                            {"confirmed_at", o.confirmedAt},
+                            {"checks", o.checks}});
+    Reply(res, list);
+}
+
+void GameServer::PaymentNotice(const httplib::Request& req, httplib::Response& res) {
+    if (!FromLoopback(req)) {
+        res.status = 403;
+        return;
+    }
+    if (!m_store->MarkPaid(req.get_param_value("order_id"), now())) {
+        Reject(res, ErrorCode::BadOrder, "no such order", req);
+        return;
+    }
+    res.set_content(kOk, kJson);
+}
+
+namespace {
+
+// A whole number of 0 or more, or nothing.
+std::optional<int> Count(const std::string& text) {
+    if (!TextCheck::Digits(text) || text.size() > 9) return std::nullopt;
+    return std::stoi(text);
+}
+
+} // namespace
+
 void GameServer::Control(const httplib::Request& req, httplib::Response& res) {
     if (!FromLoopback(req)) {
         res.status = 403;
         return;
     }
-    try {
-        if (req.has_param("fail_every")) SetFailEvery(std::stoi(req.get_param_value("fail_every")));
-        if (req.has_param("delay_ms")) SetDelayMs(std::stoi(req.get_param_value("delay_ms")));
-        if (req.has_param("down")) SetDown(req.get_param_value("down") == "1");
-    } catch (const std::exception&) {
+    auto refuse = [&res](const char* why) {
         res.status = 400;
-        res.set_content("fail_every, delay_ms and down want numbers\n", "text/plain");
-        return;
-    }
+        res.set_content(std::string(why) + "\n", "text/plain");
+    };
+    std::optional<int> failEvery, delayMs, failNext;
+    for (auto [name, value] :
+         {std::pair{"fail_every", &failEvery}, {"delay_ms", &delayMs}, {"fail_next", &failNext}})
+        if (req.has_param(name) && !(*value = Count(req.get_param_value(name))))
+            return refuse("fail_every, delay_ms and fail_next want whole numbers of 0 or more");
+    const std::string failWith = req.has_param("fail_with") ? req.get_param_value("fail_with") : "refusal";
+    if (failWith != "refusal" && failWith != "503") return refuse("fail_with is refusal or 503");
+    const std::string failPath = req.get_param_value("fail_path");
+    if (failNext && failPath.rfind('/', 0) != 0)
+        return refuse("fail_next wants a fail_path such as /User/Login");
+    if (failEvery) SetFailEvery(*failEvery);
+    if (delayMs) SetDelayMs(*delayMs);
+    if (req.has_param("down")) SetDown(req.get_param_value("down") == "1");
+    if (failNext)
+        FailNext(failPath, *failNext,
+                 failWith == "503" ? FaultPlan::Kind::Unavailable : FaultPlan::Kind::Refusal);
     res.set_content(kOk, kJson);
 }
 

@@ -8,6 +8,7 @@
 //   GET  /User/Login                        stand-in for the SDK account server
 //   GET  /Pay/order                         stand-in for the SDK order server
 //   POST /sdk/Pay/checkOrder/g/2, …/g/3     stand-in for the payment check (test, production key)
+//   /__test/…                               loopback-only test controls (--test-control)
 //
 // Every game request carries ?g=10&time=T&data=D&sign=S; the server checks S against its key and
 // rejects a time stamp more than five minutes off. Replies are JSON objects whose first key is
@@ -16,6 +17,7 @@
 
 #include "game/net/net_config.h"
 #include "server/endpoint_table.h"
+#include "server/fault_plan.h"
 #include "server/param_text.h"
 #include "server/server_store.h"
 
@@ -48,6 +50,7 @@ enum class ErrorCode : int {
     NoRecord = 1006,      ///< no player record for this user
     BadLogin = 1007,      ///< the login token is rejected
     BadOrder = 1008,      ///< unknown order, or one that does not match the check
+    Unpaid = 1009,        ///< the order has not been paid (under --require-payment)
     ServerFault = 1099,   ///< the server could not store or read
 };
 
@@ -63,9 +66,13 @@ struct ServerOptions {
     int failEvery = 0;
     /// Wait this long before answering each request.
     int delayMs = 0;
-    /// Serve POST /__test/control (fail_every, delay_ms, down) and GET /__test/reports[?endpoint=…]
-    /// (every stored report as JSON), to loopback peers only.
+    /// Serve the test endpoints to loopback peers only: POST /__test/control (fail_every, delay_ms,
+    /// down; fail_path with fail_next and fail_with), POST /__test/payment (order_id: the payment
+    /// provider's notice that an order is paid), GET /__test/reports[?endpoint=…] and
+    /// GET /__test/orders.
     bool testControl = false;
+    /// Confirm only orders that the payment provider has reported paid (POST /__test/payment).
+    bool requirePayment = false;
     /// Largest allowed difference between a request's time stamp and the server's clock.
     int64_t maxClockSkewSeconds = 300;
     /// Largest request body (the order-check form), however it is sent; URLs longer than 8 KiB are
@@ -106,6 +113,10 @@ public:
     void SetDelayMs(int ms) { m_delayMs = ms; }
     /// While down, every request is answered with HTTP 503.
     void SetDown(bool down) { m_down = down; }
+    /// The next `count` requests to `path` fail as `kind`.
+    void FailNext(const std::string& path, int count, FaultPlan::Kind kind) {
+        m_faults.FailNext(path, count, kind);
+    }
 
     /// The server's clock, in Unix seconds (tests may set it).
     std::function<int64_t()> now;
@@ -142,7 +153,12 @@ private:
     void CheckOrder(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& body,
                     const std::string& payKey);
     void Control(const httplib::Request& req, httplib::Response& res);
+    void PaymentNotice(const httplib::Request& req, httplib::Response& res);
     void ListReports(const httplib::Request& req, httplib::Response& res);
+    void ListOrders(const httplib::Request& req, httplib::Response& res);
+    /// Refuses (1005, naming it) a parameter that is not its fixed value; true when it is.
+    bool Fixed(const std::string& name, const std::string& value, const char* fixed,
+               const httplib::Request& req, httplib::Response& res);
     void Reject(httplib::Response& res, ErrorCode code, const std::string& message,
                 const httplib::Request& req);
     void Note(const httplib::Request& req, const std::string& message) const;
@@ -160,6 +176,7 @@ private:
     std::atomic<int> m_delayMs{0};
     std::atomic<bool> m_down{false};
     std::atomic<uint64_t> m_requests{0};
+    FaultPlan m_faults;
 };
 
 } // namespace game::server

@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
     cli.add_option("--delay-ms", options.delayMs, "wait this long before every answer")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--test-control", options.testControl,
-                 "serve POST /__test/control (fail_every, delay_ms, down) and GET /__test/reports");
+                 "serve the loopback test endpoints: POST /__test/control, /__test/payment, GET "
+                 "/__test/reports, /__test/orders");
+    cli.add_flag("--require-payment", options.requirePayment,
+                 "confirm only orders reported paid (POST /__test/payment with --test-control)");
     cli.add_flag("--verbose", options.verbose, "say why requests are rejected");
     cli.add_option("--web-root", options.webRoot,
                    "also serve the files of this folder at / (the browser build)")

@@ -111,14 +111,18 @@ ServerStore::ServerStore(std::filesystem::path file) : m_file(std::move(file)) {
     m_getPlayer = Prepare("SELECT info FROM players WHERE user_id = ?1");
     m_addOrder = Prepare("INSERT INTO orders (order_id, account_id, item_id, money, created_at) "
                          "VALUES (?1, ?2, ?3, ?4, ?5)");
-    m_getOrder = Prepare("SELECT order_id, account_id, item_id, money, created_at, confirmed_at FROM orders "
-                         "WHERE order_id = ?1");
+    m_getOrder = Prepare("SELECT order_id, account_id, item_id, money, created_at, paid_at, confirmed_at, "
+                         "checks FROM orders WHERE order_id = ?1");
     m_confirmOrder = Prepare("UPDATE orders SET confirmed_at = ?2 WHERE order_id = ?1 AND confirmed_at = 0");
+    m_payOrder = Prepare("UPDATE orders SET paid_at = CASE WHEN paid_at = 0 THEN ?2 ELSE paid_at END "
+                         "WHERE order_id = ?1");
+    m_countCheck = Prepare("UPDATE orders SET checks = checks + 1 WHERE order_id = ?1");
 }
 
 ServerStore::~ServerStore() {
-    for (sqlite3_stmt* s : {m_begin, m_commit, m_rollback, m_addReport, m_findText, m_remember, m_answer,
-                            m_forget, m_putPlayer, m_getPlayer, m_addOrder, m_getOrder, m_confirmOrder})
+    for (sqlite3_stmt* s :
+         {m_begin, m_commit, m_rollback, m_addReport, m_findText, m_remember, m_answer, m_forget, m_putPlayer,
+          m_getPlayer, m_addOrder, m_getOrder, m_confirmOrder, m_payOrder, m_countCheck})
         sqlite3_finalize(s);
     sqlite3_close(m_db);
 }
@@ -301,6 +305,24 @@ std::string ServerStore::AddOrder(const SignedRequest& request, const Order& o) 
     return request.answer;
 }
 
+namespace {
+
+// The columns order_id, account_id, item_id, money, created_at, paid_at, confirmed_at, checks.
+ServerStore::Order OrderRow(sqlite3_stmt* s) {
+    ServerStore::Order o;
+    o.orderId = Text(s, 0);
+    o.accountId = Text(s, 1);
+    o.itemId = Text(s, 2);
+    o.money = Text(s, 3);
+    o.createdAt = sqlite3_column_int64(s, 4);
+    o.paidAt = sqlite3_column_int64(s, 5);
+    o.confirmedAt = sqlite3_column_int64(s, 6);
+    o.checks = sqlite3_column_int64(s, 7);
+    return o;
+}
+
+} // namespace
+
 std::optional<ServerStore::Order> ServerStore::FindOrder(const std::string& orderId) const {
     std::lock_guard lock(m_mutex);
     Reset reset(m_getOrder);
@@ -308,14 +330,39 @@ std::optional<ServerStore::Order> ServerStore::FindOrder(const std::string& orde
     const int rc = sqlite3_step(m_getOrder);
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) Fail("reading an order");
-    Order o;
-    o.orderId = Text(m_getOrder, 0);
-    o.accountId = Text(m_getOrder, 1);
-    o.itemId = Text(m_getOrder, 2);
-    o.money = Text(m_getOrder, 3);
-    o.createdAt = sqlite3_column_int64(m_getOrder, 4);
-    o.confirmedAt = sqlite3_column_int64(m_getOrder, 5);
-    return o;
+    return OrderRow(m_getOrder);
+}
+
+std::vector<ServerStore::Order> ServerStore::Orders() const {
+    std::lock_guard lock(m_mutex);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(m_db,
+                           "SELECT order_id, account_id, item_id, money, created_at, paid_at, confirmed_at, "
+                           "checks FROM orders ORDER BY created_at, rowid",
+                           -1, &s, nullptr) != SQLITE_OK)
+        Fail("reading orders");
+    std::vector<Order> out;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.push_back(OrderRow(s));
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) Fail("reading orders");
+    return out;
+}
+
+bool ServerStore::MarkPaid(const std::string& orderId, int64_t now) {
+    std::lock_guard lock(m_mutex);
+    Reset reset(m_payOrder);
+    Bind(m_payOrder, 1, orderId);
+    sqlite3_bind_int64(m_payOrder, 2, now);
+    if (sqlite3_step(m_payOrder) != SQLITE_DONE) Fail("marking an order paid");
+    return sqlite3_changes(m_db) > 0;
+}
+
+void ServerStore::CountCheck(const std::string& orderId) {
+    std::lock_guard lock(m_mutex);
+    Reset reset(m_countCheck);
+    Bind(m_countCheck, 1, orderId);
+    if (sqlite3_step(m_countCheck) != SQLITE_DONE) Fail("counting a check");
 }
 
 void ServerStore::ConfirmOrder(const std::string& orderId, int64_t now) {

@@ -62,7 +62,9 @@ public:
         std::string itemId;
         std::string money;
         int64_t createdAt = 0;
+        int64_t paidAt = 0;      ///< 0 until the payment provider reports it paid
         int64_t confirmedAt = 0; ///< 0 while unconfirmed
+        int64_t checks = 0;      ///< confirmations asked for it, granted or not
     };
 
     /// How long a signed request, or a report's text, is remembered as seen.
@@ -89,6 +91,13 @@ public:
     /// stored and the answer of the first request is returned instead. Returns the answer to give.
     std::string AddOrder(const SignedRequest& request, const Order& order);
     std::optional<Order> FindOrder(const std::string& orderId) const;
+    /// Every order, oldest first.
+    std::vector<Order> Orders() const;
+    /// Records the payment provider's notice that the order is paid (the first notice counts);
+    /// false when there is no such order.
+    bool MarkPaid(const std::string& orderId, int64_t now);
+    /// Counts one confirmation asked for the order.
+    void CountCheck(const std::string& orderId);
     void ConfirmOrder(const std::string& orderId, int64_t now);
 
     const std::filesystem::path& file() const { return m_file; }
@@ -135,6 +144,8 @@ private:
     sqlite3_stmt* m_addOrder = nullptr;
     sqlite3_stmt* m_getOrder = nullptr;
     sqlite3_stmt* m_confirmOrder = nullptr;
+    sqlite3_stmt* m_payOrder = nullptr;
+    sqlite3_stmt* m_countCheck = nullptr;
 };
 
 } // namespace game::server

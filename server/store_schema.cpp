@@ -50,6 +50,14 @@ CREATE TABLE signed_requests (
 PRAGMA user_version = 1;
 )sql";
 
+// Version 2: payments. An order records when the payment provider reported it paid and how many
+// confirmations were asked for it.
+const char* kToVersion2 = R"sql(
+ALTER TABLE orders ADD COLUMN paid_at INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE orders ADD COLUMN checks INTEGER NOT NULL DEFAULT 0;
+PRAGMA user_version = 2;
+)sql";
+
 void Exec(sqlite3* db, const std::string& file, const char* sql, const char* what) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return;
@@ -81,6 +89,7 @@ void StoreSchema::SetUp(sqlite3* db, const std::string& file) {
     }
     Exec(db, file, kTables, "cannot set up the database");
     if (version < 1) Exec(db, file, kToVersion1, "cannot bring the database to version 1");
+    if (version < 2) Exec(db, file, kToVersion2, "cannot bring the database to version 2");
     Exec(db, file, "COMMIT", "cannot set up the database");
 }
 

@@ -125,6 +125,7 @@ WebRequest WebClient::Start(std::shared_ptr<detail::WebTransfer> t) {
     return WebRequest(std::move(t));
 }
 
+
 void WebClient::Poll() {
     std::vector<std::shared_ptr<detail::WebTransfer>> answered;
     for (const auto& t : m_active)

@@ -7,7 +7,7 @@ namespace game {
 void RetrySpacing::Failed(double now) {
     m_nextAt = now + m_interval;
     m_waiting = true;
-    m_interval = std::min(m_interval * 2, kLongestWait);
+    m_interval = std::min(m_interval * 2, m_longest);
 }
 
 void RetrySpacing::Succeeded() {

@@ -1,25 +1,14 @@
 #include "game/sdk/login_token_mask.h"
 
+#include "game/net/secret_mask.h"
+
 #include <algorithm>
-#include <deque>
-#include <mutex>
 
 namespace game {
 
 namespace {
 
-constexpr size_t kRemembered = 8;
 constexpr size_t kShortest = 4;
-
-struct Tokens {
-    std::mutex mutex;
-    std::deque<std::string> values;
-};
-
-Tokens& Known() {
-    static Tokens tokens;
-    return tokens;
-}
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -68,28 +57,15 @@ std::string MaskMembers(std::string_view text) {
 } // namespace
 
 std::string LoginTokenMask::Apply(std::string_view text) {
-    std::string out = MaskMembers(text);
-    Tokens& known = Known();
-    std::lock_guard lock(known.mutex);
-    for (const std::string& token : known.values)
-        for (size_t at = 0; (at = out.find(token, at)) != std::string::npos; at += kMask.size())
-            out.replace(at, token.size(), kMask);
-    return out;
+    return SecretMask::Apply(MaskMembers(text));
 }
 
 void LoginTokenMask::Remember(const std::string& token) {
-    if (token.size() < kShortest) return;
-    Tokens& known = Known();
-    std::lock_guard lock(known.mutex);
-    if (std::find(known.values.begin(), known.values.end(), token) != known.values.end()) return;
-    known.values.push_back(token);
-    if (known.values.size() > kRemembered) known.values.pop_front();
+    if (token.size() >= kShortest) SecretMask::Add(token);
 }
 
 void LoginTokenMask::Forget() {
-    Tokens& known = Known();
-    std::lock_guard lock(known.mutex);
-    known.values.clear();
+    SecretMask::Clear();
 }
 
 } // namespace game

@@ -139,6 +139,16 @@ std::string ServerProcess::Get(const std::string& target) const {
     return res && res->status == 200 ? res->body : std::string();
 }
 
+std::string ServerProcess::Post(const std::string& target,
+                                const std::vector<std::pair<std::string, std::string>>& form) const {
+    httplib::Client client("127.0.0.1", m_port);
+    client.set_connection_timeout(1, 0);
+    httplib::Params params;
+    for (const auto& [k, v] : form) params.emplace(k, v);
+    auto res = client.Post(target.c_str(), params);
+    return res && res->status == 200 ? res->body : std::string();
+}
+
 std::string ServerProcess::Reports(const std::string& endpoint) const {
     return Get("/__test/reports?endpoint=" + endpoint);
 }

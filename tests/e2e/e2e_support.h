@@ -57,6 +57,9 @@ public:
 
     /// GET on the server; the body, or "" when it does not answer 200.
     std::string Get(const std::string& target) const;
+    /// A form POST on the server; the body, or "" when it does not answer 200.
+    std::string Post(const std::string& target,
+                     const std::vector<std::pair<std::string, std::string>>& form) const;
     /// Every stored report of `endpoint` ("loginStepLog"), as JSON text of a list.
     std::string Reports(const std::string& endpoint) const;
 

@@ -2,6 +2,7 @@
 // when "NetError" is sent, and how a queued report is repeated until the server confirms it.
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/scripted_server.h"
 #include "tests/game/support/game_app.h"
 
 #include "game/core/dispatcher.h"
@@ -20,54 +21,11 @@
 #include <mutex>
 #include <thread>
 
+using e2etest::ScriptedServer;
 using game::NetWork;
 using gametest::GameApp;
 
 namespace {
-
-// Answers each path with its scripted replies in turn (the last one repeats), and keeps the
-// parameter texts it received.
-class ScriptedServer {
-public:
-    ScriptedServer() {
-        http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            const auto query = game::server::FormText::Query(req.target);
-            received.push_back({req.path, query ? game::server::FormText::Value(*query, "data") : ""});
-            auto& replies = script[req.path];
-            if (replies.empty()) return void(res.status = 404);
-            const auto [status, body] = replies.front();
-            if (replies.size() > 1) replies.pop_front();
-            res.status = status;
-            res.set_content(body, "application/json");
-        });
-        port = http.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { http.listen_after_bind(); });
-        while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~ScriptedServer() {
-        http.stop();
-        thread.join();
-    }
-    void Script(const std::string& path, std::deque<std::pair<int, std::string>> replies) {
-        std::lock_guard lock(mutex);
-        script[path] = std::move(replies);
-    }
-    std::vector<std::string> Received(const std::string& path) {
-        std::lock_guard lock(mutex);
-        std::vector<std::string> out;
-        for (const auto& [p, data] : received)
-            if (p == path) out.push_back(data);
-        return out;
-    }
-
-    httplib::Server http;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::map<std::string, std::deque<std::pair<int, std::string>>> script;
-    std::vector<std::pair<std::string, std::string>> received;
-};
 
 class NetWorkReply : public ::testing::Test {
 protected:

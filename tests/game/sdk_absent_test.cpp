@@ -19,14 +19,6 @@ using gametest::GameApp;
 
 namespace {
 
-std::vector<int> WaitValues(const GameApp& game) {
-    std::vector<int> values;
-    for (const gametest::BusEvent& e : game.events())
-        if (e.name == "ShowWait")
-            values.push_back(game::PayloadCast<Dispatcher::Param>(e.payload, e.name)->intValue);
-    return values;
-}
-
 struct Page final : engine::Component {};
 
 TEST(SdkAbsent, ARewardedVideoIsShownAndRewardedAtOnce) {
@@ -41,7 +33,7 @@ TEST(SdkAbsent, ARewardedVideoIsShownAndRewardedAtOnce) {
     });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(game.EventNames(), (std::vector<std::string>{"ShowWait", "ShowWait", "VideoComplete"}));
-    EXPECT_EQ(WaitValues(game), (std::vector<int>{1, 0}));
+    EXPECT_EQ(game.ParamValues("ShowWait"), (std::vector<int>{1, 0}));
     EXPECT_EQ(game.LastPayload<Dispatcher::Param>("VideoComplete")->intValue, 1);
     EXPECT_NEAR(game::UserModel::Instance().LastVideoAdTime(), game->time(), 1e-3);
 }
@@ -53,7 +45,7 @@ TEST(SdkAbsent, AnInterstitialIsShownAtOnceAndStartsItsCooldown) {
     SDKMgr::ShowInterstital("interstitial_show",
                             [&](const std::string&, int code) { codes.push_back(code); });
     EXPECT_EQ(codes, std::vector<int>{SDKMgr::kAdShown});
-    EXPECT_EQ(WaitValues(game), (std::vector<int>{1, 0}));
+    EXPECT_EQ(game.ParamValues("ShowWait"), (std::vector<int>{1, 0}));
     EXPECT_NEAR(game::UserModel::Instance().LastShowNextAdTime(), game->time(), 1e-3);
 }
 

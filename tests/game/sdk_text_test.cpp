@@ -1,10 +1,13 @@
-// Text on its way to and from Java: UTF-8 and UTF-16 with every broken piece as U+FFFD, and the
-// login token masked in log texts.
+// Text on its way to and from Java: UTF-8 and UTF-16 with every broken piece as U+FFFD, the
+// login token masked in log texts, and amounts written the same in every locale.
 
+#include "game/sdk/call_arguments.h"
 #include "game/sdk/login_token_mask.h"
 #include "game/sdk/utf16.h"
 
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 namespace {
 
@@ -64,6 +67,21 @@ TEST(SdkText, TheLoginTokenIsMaskedWhereverItStands) {
     EXPECT_EQ(game::LoginTokenMask::Apply("sid=tok-42&x=tok-42 ab"), "sid=***&x=*** ab");
     game::LoginTokenMask::Forget();
     EXPECT_EQ(game::LoginTokenMask::Apply("tok-42"), "tok-42");
+}
+
+TEST(SdkText, AnAmountHasSevenSignificantDigitsAndAPointInEveryLocale) {
+    const std::pair<float, const char*> cases[] = {
+        {0.99f, "0.99"},     {4.99f, "4.99"},         {10.0f, "10"}, {0.1f, "0.1"},
+        {1234.5f, "1234.5"}, {99999.99f, "99999.99"}, {0.0f, "0"},   {1e10f, "1e+10"},
+    };
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    // Locales whose decimal separator is a comma, where the machine has them.
+    for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+        if (!std::setlocale(LC_NUMERIC, locale)) continue;
+        for (const auto& [amount, text] : cases)
+            EXPECT_EQ(game::call_arguments::Amount(amount), text) << locale;
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 } // namespace

@@ -128,22 +128,6 @@ TEST_F(ServerTest, VerifiesALoginTokenOfTheAccountServerStandIn) {
         static_cast<int>(game::server::ErrorCode::BadSignature));
 }
 
-struct OrderCheck {
-    std::string account = "u1", amount = "0.99", currency = "USD", orderId, goods = "gold_1";
-    std::string time = std::to_string(kNow);
-    std::string payKey = kTestPayKey;
-
-    httplib::Params Form() const {
-        const std::string text = "accountName=\"" + account + "\"&amount=\"" + amount + "\"&currency=\"" +
-                                 currency + "\"&gameOrderId=\"" + orderId + "\"&goodsId=\"" + goods +
-                                 "\"&payChannelId=\"101\"";
-        return {{"payChannelId", "101"},  {"accountName", account},
-                {"gameOrderId", orderId}, {"timestamp", time},
-                {"currency", currency},   {"goodsId", goods},
-                {"amount", amount},       {"sign", Signature::Sign(text, time, payKey)}};
-    }
-};
-
 TEST_F(ServerTest, CreatesAnOrderAndConfirmsItsPaymentWithThePayKey) {
     const std::string reply = Get(
         "/Pay/order" + SignedQuery("devOS=1&pf_id=2&channel_id=5&account_id=u1&itemId=gold_1&money=0.99"));

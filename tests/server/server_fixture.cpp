@@ -14,6 +14,20 @@ const std::string kLoginStep =
     "version=0.1.0&devOs=1&abTest=abtest&userId=u1&uuid=test&devVer=Debian 12&device=test&"
     "mobile=13800000000&deviceTime=1700000000&batch=1&step=1&outTime=0";
 
+httplib::Params OrderCheck::Form() const {
+    const std::string text = "accountName=\"" + account + "\"&amount=\"" + amount + "\"&currency=\"" +
+                             currency + "\"&gameOrderId=\"" + orderId + "\"&goodsId=\"" + goods +
+                             "\"&payChannelId=\"" + payChannelId + "\"";
+    return {{"payChannelId", payChannelId},
+            {"accountName", account},
+            {"gameOrderId", orderId},
+            {"timestamp", time},
+            {"currency", currency},
+            {"goodsId", goods},
+            {"amount", amount},
+            {"sign", game::server::Signature::Sign(text, time, payKey)}};
+}
+
 std::string Encode(const std::string& text) {
     static const char* kHex = "0123456789abcdef";
     std::string out;

@@ -32,6 +32,16 @@ int Code(const std::string& reply);
 /// The development configuration of the repository.
 game::NetConfig DevelopmentConfig();
 
+/// The payment check's form as the game sends it, signed with the test pay key.
+struct OrderCheck {
+    std::string account = "u1", amount = "0.99", currency = "USD", orderId, goods = "gold_1";
+    std::string payChannelId = "101";
+    std::string time = std::to_string(kNow);
+    std::string payKey = kTestPayKey;
+
+    httplib::Params Form() const;
+};
+
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override { StartServer({}); }

@@ -86,8 +86,12 @@ TEST(SimSdk, TheConfigurationCanNameTheScript) {
     std::ifstream original(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
                            "config" / "pillarclimb.toml");
     std::stringstream toml;
-    toml << original.rdbuf() << "\n[sdk]\nstandin_script = \"silent.json\"\n";
-    const std::string config = dir.Write("pillarclimb.toml", toml.str());
+    toml << original.rdbuf();
+    std::string text = toml.str();
+    const size_t table = text.find("[sdk]\n");
+    ASSERT_NE(table, std::string::npos);
+    text.insert(table + 6, "standin_script = \"silent.json\"\n");
+    const std::string config = dir.Write("pillarclimb.toml", text);
     const auto run = Sim({"--scene", "Empty", "--sdk", "standin", "--config", config, "--seconds", "1"});
     game::NetConfig::SetFile({});
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -112,6 +116,81 @@ TEST(SimSdk, AScriptThatCannotBeUsedIsABadOption) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.errors.find(says), std::string::npos) << run.errors;
     }
+}
+
+// The lines of a won first level from its result on: the result event, the waiting panel, the
+// interstitial's call and answer, and the end report.
+std::vector<engine::Json> ResultLines(const simtest::SimRun& run) {
+    std::vector<engine::Json> lines;
+    bool after = false;
+    for (const engine::Json& line : run.lines) {
+        const std::string event = line.value("event", "");
+        after = after || event == "GameOverShowView";
+        if (!after) continue;
+        if (event == "GameOverShowView" || event == "ShowWait" || event == "PlayLevel" ||
+            line.value("sdk", "") == "showInterstitial" || line.value("sdkAnswer", "") == "AdCallBack")
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(SimSdk, TheEndOfRunInterstitialLeadsOnWhenItsAnswerComes) {
+    TempFolder dir;
+    struct Case {
+        const char* what;
+        std::vector<std::string> sdk;
+        std::vector<std::string> lines; // in order
+        double waited;                  // seconds from the result event to the end report
+    } cases[] = {
+        {"unavailable after 0.5 s",
+         {"--sdk", "standin", "--sdk-script",
+          dir.Write("unavailable.json", R"({"interstitial": {"answer": "unavailable", "delay": 0.5}})")},
+         {"GameOverShowView", "ShowWait 1", "showInterstitial", "AdCallBack", "ShowWait 0", "PlayLevel"},
+         0.5},
+        {"silent, until the time-out",
+         {"--sdk", "standin", "--sdk-script", dir.Write("silent.json", R"({"interstitial": "silent"})")},
+         {"GameOverShowView", "ShowWait 1", "showInterstitial", "ShowWait 0", "PlayLevel"},
+         60},
+        {"no SDK: answered at once", {}, {"GameOverShowView", "ShowWait 1", "ShowWait 0", "PlayLevel"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--scene", "GameScene", "--tap-rate", "3",
+                                         "--from",  "4.2",       "--until",    "60"};
+        args.insert(args.end(), c.sdk.begin(), c.sdk.end());
+        const auto run = Sim(args);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::vector<engine::Json> lines = ResultLines(run);
+        std::vector<std::string> names;
+        for (const engine::Json& line : lines) {
+            if (line.contains("event"))
+                names.push_back(line["event"].get<std::string>() +
+                                (line["event"] == "ShowWait"
+                                     ? " " + std::to_string(line["payload"]["intValue"].get<int>())
+                                     : ""));
+            else
+                names.push_back(line.value("sdk", line.value("sdkAnswer", "")));
+        }
+        EXPECT_EQ(names, c.lines);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back()["payload"]["levelType"], 2);
+        EXPECT_NEAR(lines.back()["t"].get<double>() - lines.front()["t"].get<double>(), c.waited, 1.0 / 30);
+    }
+}
+
+TEST(SimSdk, AnSdkSettingThatCannotBeUsedIsABadOption) {
+    TempFolder dir;
+    std::ifstream original(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                           "config" / "pillarclimb.toml");
+    std::stringstream toml;
+    toml << original.rdbuf();
+    std::string text = toml.str();
+    text.replace(text.find("ad_timeout_seconds = 60"), 23, "ad_timeout_seconds = 0");
+    const std::string config = dir.Write("pillarclimb.toml", text);
+    const auto run = Sim({"--scene", "Empty", "--config", config, "--seconds", "1"});
+    game::NetConfig::SetFile({});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find(config + ": sdk.ad_timeout_seconds must be"), std::string::npos) << run.errors;
 }
 
 } // namespace

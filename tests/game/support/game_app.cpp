@@ -126,6 +126,14 @@ int GameApp::CountEvents(std::string_view name) const {
     return n;
 }
 
+std::vector<int> GameApp::ParamValues(std::string_view name) const {
+    std::vector<int> values;
+    for (const auto& e : m_events)
+        if (e.name == name)
+            values.push_back(game::PayloadCast<game::Dispatcher::Param>(e.payload, name)->intValue);
+    return values;
+}
+
 std::vector<std::string> GameApp::SoundNames() const {
     std::vector<std::string> names;
     for (const auto& s : m_sounds) names.push_back(s.name);

@@ -95,6 +95,9 @@ public:
         throw std::logic_error("no event \"" + std::string(name) + "\" was sent");
     }
 
+    /// The values of every event `name` sent with a Dispatcher::Param ("ShowWait": 1, 0, …).
+    std::vector<int> ParamValues(std::string_view name) const;
+
     const std::vector<PlayedSound>& sounds() const { return m_sounds; }
     std::vector<std::string> SoundNames() const;
 

@@ -1,5 +1,7 @@
 #include "tests/game/support/recording_channel.h"
 
+#include "tests/game/support/sdk_calls.h"
+
 #include "game/sdk/android_sdk_bridge.h"
 
 namespace gametest {
@@ -26,17 +28,7 @@ bool RecordingChannel::Open() {
 
 std::optional<game::SdkValue> RecordingChannel::Call(const game::JavaMethod& method,
                                                      std::span<const game::SdkArg> args) {
-    std::string text = std::string(method.name) + "(";
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (i > 0) text += ", ";
-        if (const auto* s = std::get_if<std::string>(&args[i]))
-            text += "\"" + *s + "\"";
-        else if (const auto* b = std::get_if<bool>(&args[i]))
-            text += *b ? "true" : "false";
-        else
-            text += std::to_string(std::get<int>(args[i]));
-    }
-    calls.push_back(text + ")");
+    calls.push_back(SdkCallText(method.name, args));
     if (failing.count(std::string(method.name))) return std::nullopt;
     if (const auto it = results.find(std::string(method.name)); it != results.end()) return it->second;
     switch (method.Result()) {

@@ -25,11 +25,7 @@ void SimInput::AddTaps(const std::string& list) {
 void SimInput::AddTapRate(double rate, double from, double until) {
     if (rate <= 0 || rate > 60) throw SimInputError("--tap-rate wants a rate between 0 and 60 taps a second");
     if (until <= from) throw SimInputError("--until must come after --from");
-    for (int i = 0;; ++i) {
-        const double t = from + i / rate;
-        if (t >= until || i > 1'000'000) break;
-        m_events.push_back({t, SimInputEvent::Kind::Tap});
-    }
+    m_steady = SteadyTaps{rate, from, until, m_events.size()};
 }
 
 void SimInput::AddFile(const std::string& path) {
@@ -64,11 +60,16 @@ void SimInput::AddJson(const std::string& text, const std::string& source) {
             continue;
         }
         const std::string type = e.value("type", "tap");
-        if (type == "down") ev.kind = SimInputEvent::Kind::Down;
-        else if (type == "up") ev.kind = SimInputEvent::Kind::Up;
-        else if (type == "tap") ev.kind = SimInputEvent::Kind::Tap;
-        else if (type == "back") ev.kind = SimInputEvent::Kind::Back;
-        else if (type == "focus") ev.kind = SimInputEvent::Kind::Focus;
+        if (type == "down")
+            ev.kind = SimInputEvent::Kind::Down;
+        else if (type == "up")
+            ev.kind = SimInputEvent::Kind::Up;
+        else if (type == "tap")
+            ev.kind = SimInputEvent::Kind::Tap;
+        else if (type == "back")
+            ev.kind = SimInputEvent::Kind::Back;
+        else if (type == "focus")
+            ev.kind = SimInputEvent::Kind::Focus;
         else if (type == "reachable")
             ev.kind = SimInputEvent::Kind::Reachable;
         else
@@ -82,18 +83,39 @@ void SimInput::AddJson(const std::string& text, const std::string& source) {
         }
         if (e.contains("value")) {
             const engine::Json& v = e["value"];
-            if (v.is_boolean()) ev.value = v.get<bool>();
-            else if (v.is_number_integer()) ev.value = v.get<int>() != 0;
-            else throw SimInputError(where + ": \"value\" is true/false or 1/0");
+            if (v.is_boolean())
+                ev.value = v.get<bool>();
+            else if (v.is_number_integer())
+                ev.value = v.get<int>() != 0;
+            else
+                throw SimInputError(where + ": \"value\" is true/false or 1/0");
         }
         m_events.push_back(ev);
     }
 }
 
+void SimInput::ScheduleSteady(const Scheduler& schedule, double t, bool orAt) {
+    using Kind = engine::ScriptedInput::Kind;
+    if (!m_steady) return;
+    for (double at = m_steady->NextTime(); at < m_steady->until && (at < t || (orAt && at == t));
+         at = m_steady->NextTime()) {
+        schedule({at, Kind::Down, m_centre});
+        schedule({at, Kind::Up, m_centre});
+        ++m_steady->next;
+    }
+}
+
 void SimInput::Schedule(const Scheduler& schedule, engine::Vector2 centre) {
     using Kind = engine::ScriptedInput::Kind;
-    std::stable_sort(m_events.begin(), m_events.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
-    for (const SimInputEvent& e : m_events) {
+    m_centre = centre;
+    // In time order; at equal times in the order they were added, the steady taps among them.
+    std::vector<std::pair<size_t, SimInputEvent>> events;
+    for (size_t i = 0; i < m_events.size(); ++i) events.emplace_back(i, std::move(m_events[i]));
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return a.second.t < b.second.t; });
+    m_events.clear();
+    for (auto& [added, e] : events) {
+        ScheduleSteady(schedule, e.t, m_steady && added >= m_steady->after);
         const engine::Vector2 at = e.hasPosition ? e.position : centre;
         switch (e.kind) {
         case SimInputEvent::Kind::Down:
@@ -115,8 +137,11 @@ void SimInput::Schedule(const Scheduler& schedule, engine::Vector2 centre) {
         case SimInputEvent::Kind::Reachable:
             schedule({e.t, Kind::Reachable, at, e.value});
             break;
-        case SimInputEvent::Kind::Button: m_buttons.push_back(e); break;
+        case SimInputEvent::Kind::Button:
+            m_buttons.push_back(e);
+            break;
         }
+        m_events.push_back(std::move(e));
     }
 }
 
@@ -126,6 +151,8 @@ void SimInput::Schedule(engine::HeadlessApp& app) {
 
 void SimInput::Deliver(double now, double dt, const Scheduler& schedule, const OnButton& onButton) {
     using Kind = engine::ScriptedInput::Kind;
+    // A second ahead of the next frame: taps never come late, and few wait at a time.
+    ScheduleSteady(schedule, now + dt + 1.0, true);
     while (m_nextButton < m_buttons.size() && m_buttons[m_nextButton].t <= now + dt + 1e-9) {
         const SimInputEvent& e = m_buttons[m_nextButton++];
         engine::GameObject* widget = nullptr;
@@ -134,7 +161,8 @@ void SimInput::Deliver(double now, double dt, const Scheduler& schedule, const O
             widget = engine::FindUIObject(e.button);
             at = engine::ScreenCentreOf(*widget);
         } catch (const std::exception& error) {
-            throw SimInputError("button \"" + e.button + "\" at " + std::to_string(e.t) + " s: " + error.what());
+            throw SimInputError("button \"" + e.button + "\" at " + std::to_string(e.t) +
+                                " s: " + error.what());
         }
         schedule({now, Kind::Down, at});
         schedule({now, Kind::Up, at});

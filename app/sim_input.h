@@ -7,7 +7,9 @@
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/base/math.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,7 +41,8 @@ class SimInput {
 public:
     /// "4.2,4.5,4.8" or "4.2+0.25x40" (ParseTapTimes): a tap at each time.
     void AddTaps(const std::string& list);
-    /// Taps `rate` times a second from `from` until (not including) `until`.
+    /// Taps `rate` times a second from `from` until (not including) `until`. The taps are handed
+    /// to the backend a little ahead of their time (Deliver), so an open end costs nothing.
     void AddTapRate(double rate, double from, double until);
     /// A JSON list of {"t", "type" (down, up, tap, back, focus, reachable), "x", "y", "value",
     /// "button"}.
@@ -56,7 +59,8 @@ public:
     void Schedule(const Scheduler& schedule, engine::Vector2 centre);
     void Schedule(engine::HeadlessApp& app);
     /// Before each frame (`now` the real time, `dt` the frame time): presses the buttons whose
-    /// time has come at their centre, in the next frame.
+    /// time has come at their centre, in the next frame, and hands on the steady taps of the
+    /// coming second.
     void Deliver(double now, double dt, const Scheduler& schedule, const OnButton& onButton = {});
     void Deliver(engine::HeadlessApp& app, const OnButton& onButton = {});
     size_t size() const { return m_events.size(); }
@@ -65,7 +69,19 @@ public:
     double lastFileEvent() const { return m_lastFileEvent; }
 
 private:
+    /// A tap every 1 / rate seconds from `from` until (not including) `until`.
+    struct SteadyTaps {
+        double rate = 1, from = 0, until = 0;
+        size_t after = 0; ///< events added before these taps: first of those at the same time
+        int64_t next = 0; ///< the next tap to hand on
+        double NextTime() const { return from + static_cast<double>(next) / rate; }
+    };
+    /// Hands on the steady taps due before `t` (or at it, when `orAt`).
+    void ScheduleSteady(const Scheduler& schedule, double t, bool orAt);
+
     std::vector<SimInputEvent> m_events;
+    std::optional<SteadyTaps> m_steady;
+    engine::Vector2 m_centre{};
     std::vector<SimInputEvent> m_buttons;
     size_t m_nextButton = 0;
     double m_lastFileEvent = 0;

@@ -45,4 +45,6 @@ const bench::Goal kGoals[] = {
 
 } // namespace
 
-int main(int argc, char** argv) { return bench::Main(argc, argv, kGoals); }
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv, kGoals);
+}

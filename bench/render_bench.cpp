@@ -1,8 +1,8 @@
-// Drawing a frame of level 30, half way up with the monkey chasing and the branches striking, turn
-// about on one target:
+// Drawing a frame of level 30, half way up with the monkey chasing and the branches striking, the
+// in-game page over it, turn about on one target:
 //   "ours"    our renderer: sorting, transforms, culling, what covers what, the copies
-//   "plain"   plain SDL2 drawing the same picture, read from the scene's own sprites, the fastest
-//             way it can (tests/support/plain_sdl_frame.h): the floor
+//   "plain"   plain SDL2 drawing the same picture, read from the scene's own sprites and widgets,
+//             the fastest way it can (tests/support/plain_fast_drawer.h): the floor
 // on SDL's software renderer and on the accelerated one SDL picks (on a machine without a GPU,
 // Mesa's llvmpipe, on a display of SDL's own or a virtual one), at 540 x 960 and 1080 x 1920.
 // Before timing, both frames are read back and must be the same pixels. A timed frame ends by
@@ -21,7 +21,7 @@
 #include "game/data/player_model.h"
 #include "game/game_types.h"
 #include "game/world/climb_manager.h"
-#include "tests/support/plain_sdl_frame.h"
+#include "tests/support/plain_fast_drawer.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -132,8 +132,6 @@ public:
         game::ClimbManager* climb = game::ClimbManager::GetInstance();
         climb->GetPlayer()->transform().SetPosition({-0.6f, climb->GetCurHeight() / 2, 0});
         m_app->RunFor(20);
-        // The world alone: the plain baseline draws no pages.
-        if (engine::GameObject* canvas = m_app->Find("Canvas")) canvas->SetActive(false);
     }
     ~Level30() {
         game::SingletonRegistry::ResetAll();
@@ -153,7 +151,7 @@ std::string Mismatch(Target& target, engine::Sdl2Renderer& ours, plainsdl::FastD
     ours.EndFrame();
     const auto a = target.Pixels();
     target.Spoil();
-    plain.Prepare(plainsdl::WorldOf(scene.engine(), size.width, size.height), size.width, size.height);
+    plain.Prepare(plainsdl::PictureOf(scene.engine(), size.width, size.height), size.width, size.height);
     plain.Draw();
     const auto b = target.Pixels();
     const plainsdl::PixelDifference d = plainsdl::Compare(a, b, size.width);
@@ -169,8 +167,9 @@ void Frame(benchmark::State& state, Kind kind, Size size) {
         return;
     }
     Level30 scene(size);
-    engine::Sdl2Renderer ours(target.renderer(), engine::HeadlessApp::DefaultAssetsDir() / "Fonts");
-    plainsdl::FastDrawer plain(target.renderer());
+    const std::filesystem::path fonts = engine::HeadlessApp::DefaultAssetsDir() / "Fonts";
+    engine::Sdl2Renderer ours(target.renderer(), fonts);
+    plainsdl::FastDrawer plain(target.renderer(), fonts);
     if (const std::string error = Mismatch(target, ours, plain, scene, size); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;

@@ -1,9 +1,10 @@
 // The desktop window at 1080 x 1920 playing level 30, half way up with the monkey chasing:
 //   BM_WindowFrameLevel30   turn about, a whole frame of the game (input, update, drawing,
 //                           presenting; counter "ours") and a plain SDL2 program's window of the
-//                           same size showing the same picture (tests/support/plain_sdl_frame.h)
-//                           and presenting it (counter "plain"): the most this machine gives a
-//                           window of that size. No frame waits for the display.
+//                           same size showing the same picture, pages included
+//                           (tests/support/plain_fast_drawer.h), and presenting it (counter
+//                           "plain"): the most this machine gives a window of that size. No
+//                           frame waits for the display.
 //   BM_PlainWindowPresent   a plain window only cleared and presented: what showing a frame
 //                           costs before anything is drawn
 // On a machine without a GPU the windows are drawn by Mesa's llvmpipe on a virtual display, which
@@ -23,7 +24,7 @@
 #include "game/data/player_model.h"
 #include "game/game_types.h"
 #include "game/world/climb_manager.h"
-#include "tests/support/plain_sdl_frame.h"
+#include "tests/support/plain_fast_drawer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,8 +101,6 @@ void BM_WindowFrameLevel30(benchmark::State& state) {
         if (game::ClimbManager* climb = game::ClimbManager::GetInstance())
             climb->GetPlayer()->transform().SetPosition({-0.6f, climb->GetCurHeight() / 2, 0});
         for (int frame = 0; frame < 120; ++frame) engine.Frame(dt);
-        // The world alone: the plain window draws no pages.
-        if (engine::GameObject* canvas = engine.world().Find("Canvas")) canvas->SetActive(false);
         state.SetLabel(app->backend().rendererName() + ", view " +
                        std::to_string(app->backend().screenWidth()) + "x" +
                        std::to_string(app->backend().screenHeight()));
@@ -111,14 +110,14 @@ void BM_WindowFrameLevel30(benchmark::State& state) {
         if (!renderer) {
             state.SkipWithError(SDL_GetError());
         } else {
-            plainsdl::FastDrawer plain(renderer);
+            plainsdl::FastDrawer plain(renderer, o.engine.assetsDir / "Fonts");
             using Clock = std::chrono::steady_clock;
             Clock::duration ours{}, theirs{};
             for (auto _ : state) {
                 const auto start = Clock::now();
                 engine.Frame(dt);
                 const auto between = Clock::now();
-                plain.Prepare(plainsdl::WorldOf(engine, kWidth, kHeight), kWidth, kHeight);
+                plain.Prepare(plainsdl::PictureOf(engine, kWidth, kHeight), kWidth, kHeight);
                 plain.Draw();
                 SDL_RenderPresent(renderer);
                 theirs += Clock::now() - between;

@@ -139,8 +139,11 @@ void ServerStore::Fail(const std::string& what) const {
 }
 
 ServerStore::Outcome ServerStore::AddReport(Report report) {
+    // What needs no connection is made before waiting for one, so that a commit holds it shortly.
     Pending pending;
     pending.report = std::move(report);
+    pending.md5 = Signature::Md5Hex(pending.report.data);
+    pending.report.params = ParamsJson(pending.report);
     std::unique_lock queue(m_queueMutex);
     m_pending.push_back(&pending);
     // Group commit: whoever finds no commit running commits every report waiting, its own among
@@ -176,22 +179,24 @@ ServerStore::Outcome ServerStore::AddReport(Report report) {
 void ServerStore::Commit(const std::vector<Pending*>& batch) {
     std::lock_guard lock(m_mutex);
     Transaction transaction(*this);
-    for (Pending* p : batch) p->outcome = Insert(p->report);
+    for (Pending* p : batch) p->outcome = Insert(*p);
     ForgetOldRequests(batch.back()->report.receivedAt);
     transaction.Commit();
 }
 
-ServerStore::Outcome ServerStore::Insert(const Report& rep) {
-    if (!Remember(rep.request)) return Outcome::Repeat;
-    const std::string md5 = Signature::Md5Hex(rep.data);
-    if (rep.repeatsByText && StoredWithinWindow(rep, md5)) return Outcome::Repeat;
+ServerStore::Outcome ServerStore::Insert(const Pending& pending) {
+    const Report& rep = pending.report;
+    const std::string& md5 = pending.md5;
+    // The same signed request again carries the same text: where repeats are found by their text,
+    // remembering the signature as well would only cost a second lookup and write.
+    if (rep.repeatsByText ? StoredWithinWindow(rep, md5) : !Remember(rep.request)) return Outcome::Repeat;
     Reset reset(m_addReport);
     Bind(m_addReport, 1, rep.endpoint);
     Bind(m_addReport, 2, rep.userId);
     sqlite3_bind_int64(m_addReport, 3, rep.clientTime);
     sqlite3_bind_int64(m_addReport, 4, rep.receivedAt);
     Bind(m_addReport, 5, rep.data);
-    Bind(m_addReport, 6, ParamsJson(rep));
+    Bind(m_addReport, 6, rep.params);
     Bind(m_addReport, 7, md5);
     if (sqlite3_step(m_addReport) != SQLITE_DONE) Fail("storing a report");
     return Outcome::Stored;

@@ -105,6 +105,7 @@ public:
 private:
     struct Pending {
         Report report;
+        std::string md5; ///< of the report's parameter text
         Outcome outcome = Outcome::Stored;
         std::string error;
         bool done = false;
@@ -114,7 +115,7 @@ private:
     sqlite3_stmt* Prepare(const char* sql) const;
     [[noreturn]] void Fail(const std::string& what) const;
     void Commit(const std::vector<Pending*>& batch);
-    Outcome Insert(const Report& report);
+    Outcome Insert(const Pending& pending);
     /// Records `request` as seen; false when it was seen before.
     bool Remember(const SignedRequest& request);
     std::string AnswerTo(const SignedRequest& request);

@@ -1,14 +1,13 @@
 #include "tests/support/plain_sdl_frame.h"
 
-#include "engine/backend/sdl2/sdl2_text_renderer.h"
 #include "engine/loop/engine.h"
 #include "engine/object/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +15,12 @@
 
 namespace plainsdl {
 
-namespace {
-
 SDL_Color Bytes(const engine::Color& c) {
     auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
+
+namespace {
 
 struct Placed {
     int order;
@@ -29,12 +28,9 @@ struct Placed {
     std::vector<Quad> quads;
 };
 
-} // namespace
-
-Picture WorldOf(engine::Engine& engine, int width, int height) {
-    Picture picture;
+void AddWorld(engine::Engine& engine, int width, int height, Picture& picture) {
     const engine::Camera* camera = engine::Camera::main();
-    if (!camera) return picture;
+    if (!camera) return;
     picture.background = Bytes(camera->backgroundColor);
     picture.background.a = 255;
     const float h = static_cast<float>(height), w = static_cast<float>(width);
@@ -103,200 +99,91 @@ Picture WorldOf(engine::Engine& engine, int width, int height) {
             if (cx + reach < 0 || cx - reach > w || cy + reach < 0 || cy - reach > h) continue;
             picture.quads.push_back(std::move(q));
         }
-    return picture;
 }
 
-// --- the straightforward way ---
-
-StraightDrawer::~StraightDrawer() {
-    for (auto& [file, texture] : m_textures)
-        if (texture) SDL_DestroyTexture(texture);
-}
-
-SDL_Texture* StraightDrawer::TextureOf(const std::filesystem::path& file) {
-    auto [it, added] = m_textures.try_emplace(file, nullptr);
-    if (added) {
-        it->second = IMG_LoadTexture(m_renderer, file.string().c_str());
-        if (!it->second) throw std::runtime_error("cannot load " + file.string() + ": " + SDL_GetError());
-        SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_BLEND);
+// An upright rectangle drawn as two triangles with their corners on its corners, the texture
+// running the same way: one copy.
+bool AsCopy(const engine::UIDrawItem& item, float height, Quad& q) {
+    if (item.vertices.size() != 6) return false;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
+    for (const engine::UIVertex& v : item.vertices) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x);
+        v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
     }
-    return it->second;
-}
-
-void StraightDrawer::Draw(const Picture& picture, int, int) {
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer, picture.background.r, picture.background.g, picture.background.b, 255);
-    SDL_RenderFillRect(m_renderer, nullptr);
-    for (const Quad& q : picture.quads) {
-        if (q.file.empty()) {
-            SDL_SetRenderDrawColor(m_renderer, q.color.r, q.color.g, q.color.b, q.color.a);
-            SDL_RenderFillRectF(m_renderer, &q.dst);
-            continue;
-        }
-        SDL_Texture* t = TextureOf(q.file);
-        SDL_SetTextureColorMod(t, q.color.r, q.color.g, q.color.b);
-        SDL_SetTextureAlphaMod(t, q.color.a);
-        SDL_RenderCopyExF(m_renderer, t, &q.src, &q.dst, q.angle, nullptr, q.flip);
+    for (const engine::UIVertex& v : item.vertices) {
+        const bool left = std::abs(v.position.x - x0) < 0.01f, bottom = std::abs(v.position.y - y0) < 0.01f;
+        const bool onCorner =
+            (left || std::abs(v.position.x - x1) < 0.01f) && (bottom || std::abs(v.position.y - y1) < 0.01f);
+        const bool uvMatches =
+            (std::abs(v.uv.x - u0) < 1e-5f) == left && (std::abs(v.uv.y - v0) < 1e-5f) == bottom;
+        if (!onCorner || !uvMatches) return false;
     }
+    q.dst = {x0, height - y1, x1 - x0, y1 - y0};
+    if (item.texture) {
+        const float tw = static_cast<float>(item.texture->width()),
+                    th = static_cast<float>(item.texture->height());
+        q.src = {static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround((1 - v1) * th)),
+                 std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                 std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
+    }
+    return true;
 }
 
-void StraightDrawer::DrawUI(engine::EventSystem& events, engine::Sdl2TextRenderer& text, int height) {
+std::shared_ptr<const Label> LabelOf(const engine::Text& text, float pixelScale) {
+    auto label = std::make_shared<Label>();
+    label->runs = text.runs();
+    for (engine::TextRun& run : label->runs) run.color = run.color ? text.RunColor(run) : text.drawColor();
+    label->font = text.font;
+    label->bold = text.fontStyle == engine::FontStyle::Bold;
+    label->pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelScale)));
+    label->alignX = text.horizontalAlignment();
+    label->alignY = text.verticalAlignment();
+    label->wrap = text.wrap;
+    label->lineSpacing = text.lineSpacing;
+    return label;
+}
+
+void AddUI(int height, Picture& picture) {
     std::vector<engine::UIDrawItem> items;
-    engine::UIDrawList::Build(events, items);
+    engine::UIDrawList::Build(engine::EventSystem::Current(), items);
     const float h = static_cast<float>(height);
     for (const engine::UIDrawItem& item : items) {
+        Quad q;
+        q.color = Bytes(item.color);
         if (item.kind == engine::UIDrawItem::Kind::Text) {
-            text.Draw(*item.text, item.screenRect, item.pixelScale, height);
+            const engine::Rect& r = item.screenRect;
+            q.kind = Quad::Kind::Text;
+            q.dst = {r.x, h - (r.y + r.height), r.width, r.height};
+            q.label = LabelOf(*item.text, item.pixelScale);
+            picture.quads.push_back(std::move(q));
             continue;
         }
-        SDL_Texture* t = item.texture ? TextureOf(item.texture->file()) : nullptr;
-        const SDL_Color c = Bytes(item.color);
-        // An upright rectangle (two triangles with their corners on its corners) is one copy.
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
-        for (const engine::UIVertex& v : item.vertices) {
-            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-            u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x);
-            v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
-        }
-        bool upright = item.vertices.size() == 6;
-        for (const engine::UIVertex& v : item.vertices) {
-            const bool left = std::abs(v.position.x - x0) < 0.01f,
-                       bottom = std::abs(v.position.y - y0) < 0.01f;
-            const bool onCorner = (left || std::abs(v.position.x - x1) < 0.01f) &&
-                                  (bottom || std::abs(v.position.y - y1) < 0.01f);
-            const bool uvMatches =
-                (std::abs(v.uv.x - u0) < 1e-5f) == left && (std::abs(v.uv.y - v0) < 1e-5f) == bottom;
-            upright = upright && onCorner && uvMatches;
-        }
-        if (upright) {
-            const SDL_FRect dst{x0, h - y1, x1 - x0, y1 - y0};
-            if (!t) {
-                SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(m_renderer, &dst);
-                continue;
+        if (item.texture) q.file = item.texture->file();
+        if (!AsCopy(item, h, q)) {
+            q.kind = Quad::Kind::Triangles;
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const engine::UIVertex& v : item.vertices) {
+                const SDL_FPoint at{v.position.x, h - v.position.y};
+                q.triangles.push_back({at, q.color, {v.uv.x, 1 - v.uv.y}});
+                x0 = std::min(x0, at.x), x1 = std::max(x1, at.x), y0 = std::min(y0, at.y),
+                y1 = std::max(y1, at.y);
             }
-            const float tw = static_cast<float>(item.texture->width()),
-                        th = static_cast<float>(item.texture->height());
-            const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)),
-                               static_cast<int>(std::lround((1 - v1) * th)),
-                               std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
-                               std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
-            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(t, c.a);
-            SDL_RenderCopyExF(m_renderer, t, &src, &dst, 0, nullptr, SDL_FLIP_NONE);
-            continue;
+            q.dst = {x0, y0, x1 - x0, y1 - y0};
         }
-        std::vector<SDL_Vertex> triangles;
-        for (const engine::UIVertex& v : item.vertices)
-            triangles.push_back({{v.position.x, h - v.position.y}, c, {v.uv.x, 1 - v.uv.y}});
-        SDL_RenderGeometry(m_renderer, t, triangles.data(), static_cast<int>(triangles.size()), nullptr, 0);
+        picture.quads.push_back(std::move(q));
     }
 }
 
-// --- the fastest plain way ---
+} // namespace
 
-FastDrawer::~FastDrawer() {
-    for (auto& [file, loaded] : m_textures)
-        if (loaded.texture) SDL_DestroyTexture(loaded.texture);
-}
-
-FastDrawer::Loaded FastDrawer::TextureOf(const std::filesystem::path& file) {
-    auto [it, added] = m_textures.try_emplace(file);
-    if (!added) return it->second;
-    SDL_Surface* png = IMG_Load(file.string().c_str());
-    if (!png) throw std::runtime_error("cannot load " + file.string() + ": " + SDL_GetError());
-    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!pixels) {
-        SDL_FreeSurface(png);
-        throw std::runtime_error("cannot convert " + file.string() + ": " + SDL_GetError());
-    }
-    bool opaque = true;
-    for (int y = 0; y < pixels->h && opaque; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;
-        for (int x = 0; x < pixels->w && opaque; ++x) opaque = row[4 * x + 3] == 0xFF; // little-endian ARGB
-    }
-    // Opaque pictures in the target's layout copy as plain rows; see-through ones keep the PNG's
-    // layout, whose blending rounds the way the straightforward drawing does.
-    it->second = {SDL_CreateTextureFromSurface(m_renderer, opaque ? pixels : png), opaque};
-    SDL_FreeSurface(pixels);
-    SDL_FreeSurface(png);
-    SDL_SetTextureBlendMode(it->second.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return it->second;
-}
-
-void FastDrawer::Prepare(const Picture& picture, int width, int height) {
-    m_background = picture.background;
-    m_copies.clear();
-    m_backgroundRows.clear();
-    // Back to front: what an opaque upright quad surely paints hides whatever lies wholly under it.
-    std::vector<SDL_Rect> painted;
-    std::vector<std::pair<int, int>> fullRows;
-    auto surely = [](float from, float size, int& lo, int& hi) {
-        const float to = from + size;
-        const bool exact = std::floor(from) == from && std::floor(to) == to;
-        lo = static_cast<int>(std::ceil(from));
-        hi = exact ? static_cast<int>(to) : static_cast<int>(std::floor(to)) - 2;
-    };
-    for (auto q = picture.quads.rbegin(); q != picture.quads.rend(); ++q) {
-        const Loaded texture = q->file.empty() ? Loaded{nullptr, true} : TextureOf(q->file);
-        const float reach = q->angle == 0 ? 0 : 0.5f * std::hypot(q->dst.w, q->dst.h);
-        const float cx = q->dst.x + q->dst.w / 2, cy = q->dst.y + q->dst.h / 2;
-        const float halfW = q->angle == 0 ? q->dst.w / 2 : reach,
-                    halfH = q->angle == 0 ? q->dst.h / 2 : reach;
-        const int x0 = std::max(0, static_cast<int>(std::floor(cx - halfW)) - 2);
-        const int y0 = std::max(0, static_cast<int>(std::floor(cy - halfH)) - 2);
-        const int x1 = std::min(width, static_cast<int>(std::ceil(cx + halfW)) + 2);
-        const int y1 = std::min(height, static_cast<int>(std::ceil(cy + halfH)) + 2);
-        const bool hidden = std::any_of(painted.begin(), painted.end(), [&](const SDL_Rect& p) {
-            return x0 >= p.x && y0 >= p.y && x1 <= p.x + p.w && y1 <= p.y + p.h;
-        });
-        if (hidden) continue;
-        m_copies.push_back({texture, *q});
-        if (!texture.opaque || q->color.a != 255 || q->angle != 0 || q->flip != SDL_FLIP_NONE) continue;
-        int px0, px1, py0, py1;
-        surely(q->dst.x, q->dst.w, px0, px1);
-        surely(q->dst.y, q->dst.h, py0, py1);
-        px0 = std::max(px0, 0), py0 = std::max(py0, 0), px1 = std::min(px1, width),
-        py1 = std::min(py1, height);
-        if (px1 <= px0 || py1 <= py0) continue;
-        painted.push_back({px0, py0, px1 - px0, py1 - py0});
-        if (px0 == 0 && px1 == width) fullRows.emplace_back(py0, py1);
-    }
-    std::reverse(m_copies.begin(), m_copies.end());
-    std::sort(fullRows.begin(), fullRows.end());
-    int y = 0;
-    for (const auto& [from, to] : fullRows) {
-        if (from > y) m_backgroundRows.push_back({0, y, width, from - y});
-        y = std::max(y, to);
-    }
-    if (y < height) m_backgroundRows.push_back({0, y, width, height - y});
-}
-
-void FastDrawer::Draw() {
-    if (!m_backgroundRows.empty()) {
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(m_renderer, m_background.r, m_background.g, m_background.b, 255);
-        SDL_RenderFillRects(m_renderer, m_backgroundRows.data(), static_cast<int>(m_backgroundRows.size()));
-    }
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    for (const Copy& copy : m_copies) {
-        const Quad& q = copy.quad;
-        if (!copy.texture.texture) {
-            SDL_SetRenderDrawColor(m_renderer, q.color.r, q.color.g, q.color.b, q.color.a);
-            SDL_RenderFillRectF(m_renderer, &q.dst);
-            continue;
-        }
-        SDL_Texture* t = copy.texture.texture;
-        SDL_SetTextureBlendMode(t, copy.texture.opaque && q.color.a == 255 ? SDL_BLENDMODE_NONE
-                                                                           : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(t, q.color.r, q.color.g, q.color.b);
-        SDL_SetTextureAlphaMod(t, q.color.a);
-        if (q.angle == 0 && q.flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(m_renderer, t, &q.src, &q.dst);
-        else
-            SDL_RenderCopyExF(m_renderer, t, &q.src, &q.dst, q.angle, nullptr, q.flip);
-    }
+Picture PictureOf(engine::Engine& engine, int width, int height) {
+    Picture picture;
+    AddWorld(engine, width, height, picture);
+    AddUI(height, picture);
+    return picture;
 }
 
 std::vector<uint8_t> ReadRgb(SDL_Renderer* renderer, int width, int height) {

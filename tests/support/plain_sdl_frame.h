@@ -1,38 +1,57 @@
 #pragma once
-// The world of a running scene drawn by plain SDL2 code that knows nothing of the engine's
-// renderer: the picture is read from the scene's own sprite renderers and particle systems (their
-// textures, places by the world scale, sorting orders), then drawn in one of two ways:
-//   - StraightDrawer: as a first program would: every texture blended, the background filled,
-//     every quad copied in order, UI widgets after them. The reference our frames must equal.
-//   - FastDrawer: the fastest way plain SDL2 can draw that picture: textures in the target's own
-//     pixel layout, opaque ones copied unblended, nothing drawn that is off the view or under a
-//     later opaque quad, the background filled only where no quad covers it. The floor our
-//     renderer's speed is measured against.
+// A frame of a running scene as plain SDL2 code sees it, knowing nothing of the engine's renderer:
+// the world read from the scene's own sprite renderers and particle systems (their textures, places
+// by the world scale, sorting orders), then the UI read from the canvases' widgets (images as
+// rectangles or triangles, texts with their runs and settings). Two plain programs draw it:
+//   - StraightDrawer (plain_straight_drawer.h): as a first program would. The reference our
+//     frames must equal.
+//   - FastDrawer (plain_fast_drawer.h): the fastest way plain SDL2 can. The floor our renderer's
+//     speed is measured against.
+
+#include "engine/ui/rich_text.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
 class Engine;
-class EventSystem;
-class Sdl2TextRenderer;
 } // namespace engine
 
 namespace plainsdl {
 
-/// One rectangle of a texture placed on the screen (pixels, y from the top), turned clockwise by
-/// `angle` degrees about its centre. No file: a rectangle of plain colour.
+/// A UI text: its runs, each with the colour it is drawn in, and how they are set.
+struct Label {
+    std::vector<engine::TextRun> runs; ///< every run's colour given
+    std::string font;                  ///< Fonts/<font>.ttf, Fonts/<font>-Bold.ttf for bold
+    bool bold = false;
+    int pixelSize = 40;
+    float alignX = 0; ///< 0 left, 0.5 centre, 1 right
+    float alignY = 1; ///< 0 bottom, 0.5 middle, 1 top
+    bool wrap = true;
+    float lineSpacing = 1;
+};
+
+/// One thing drawn, in screen pixels (y from the top).
 struct Quad {
+    enum class Kind {
+        Copy,      ///< a rectangle of a texture (no file: of plain colour), turned clockwise by `angle`
+        Triangles, ///< a UI shape that is no upright rectangle (a pie fill); `dst` bounds it
+        Text,      ///< a UI text set inside `dst`
+    };
+    Kind kind = Kind::Copy;
     std::filesystem::path file;
     SDL_Rect src{};
     SDL_FRect dst{};
     double angle = 0;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_Color color{255, 255, 255, 255};
+    std::vector<SDL_Vertex> triangles;
+    std::shared_ptr<const Label> label;
 };
 
 struct Picture {
@@ -40,59 +59,14 @@ struct Picture {
     std::vector<Quad> quads; ///< back to front
 };
 
-/// The world of the engine's scene on a screen of `width` x `height` pixels, seen by its main
-/// camera: 100 texture pixels a world unit, the camera's orthographic size the half height of the
-/// view; higher sorting orders in front, equal ones in the order they were made.
-Picture WorldOf(engine::Engine& engine, int width, int height);
+/// The frame of the engine's scene on a screen of `width` x `height` pixels: the world seen by its
+/// main camera (100 texture pixels a world unit, the camera's orthographic size the half height of
+/// the view; higher sorting orders in front, equal ones in the order they were made), then every
+/// canvas's widgets, back to front.
+Picture PictureOf(engine::Engine& engine, int width, int height);
 
-class StraightDrawer {
-public:
-    explicit StraightDrawer(SDL_Renderer* renderer) : m_renderer(renderer) {}
-    ~StraightDrawer();
-    StraightDrawer(const StraightDrawer&) = delete;
-    StraightDrawer& operator=(const StraightDrawer&) = delete;
-
-    void Draw(const Picture& picture, int width, int height);
-    /// The UI canvases over it, every widget blended in order; texts through `text`.
-    void DrawUI(engine::EventSystem& events, engine::Sdl2TextRenderer& text, int height);
-
-private:
-    SDL_Texture* TextureOf(const std::filesystem::path& file);
-
-    SDL_Renderer* m_renderer;
-    std::map<std::filesystem::path, SDL_Texture*> m_textures;
-};
-
-class FastDrawer {
-public:
-    explicit FastDrawer(SDL_Renderer* renderer) : m_renderer(renderer) {}
-    ~FastDrawer();
-    FastDrawer(const FastDrawer&) = delete;
-    FastDrawer& operator=(const FastDrawer&) = delete;
-
-    /// Works out what to draw (decodes textures the first time).
-    void Prepare(const Picture& picture, int width, int height);
-    /// Draws what Prepare chose.
-    void Draw();
-    int copies() const { return static_cast<int>(m_copies.size()); }
-
-private:
-    struct Loaded {
-        SDL_Texture* texture = nullptr;
-        bool opaque = false;
-    };
-    struct Copy {
-        Loaded texture;
-        Quad quad;
-    };
-    Loaded TextureOf(const std::filesystem::path& file);
-
-    SDL_Renderer* m_renderer;
-    std::map<std::filesystem::path, Loaded> m_textures;
-    SDL_Color m_background{};
-    std::vector<SDL_Rect> m_backgroundRows;
-    std::vector<Copy> m_copies;
-};
+/// An engine colour in bytes, each channel rounded to the nearest.
+SDL_Color Bytes(const engine::Color& c);
 
 /// The RGB pixels of the renderer's target (rows from the top).
 std::vector<uint8_t> ReadRgb(SDL_Renderer* renderer, int width, int height);

@@ -1,20 +1,19 @@
 // The renderer leaves out what cannot be seen (copies under later opaque ones, the background
 // under opaque art, blending of opaque textures), and the picture must not change for it: every
-// frame here is compared, pixel for pixel, with the same scene drawn the straightforward way by
-// plain SDL2 code that reads the scene itself.
+// frame here, pages included, is compared pixel for pixel with the same scene drawn by plain SDL2
+// code that reads the scene itself: the straightforward way, and the benchmarks' fastest way.
 
 #include "../support.h"
 #include "engine/backend/headless/headless_app.h"
 #include "engine/backend/sdl2/sdl2_renderer.h"
-#include "engine/backend/sdl2/sdl2_text_renderer.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/event_system.h"
 #include "game/core/singleton.h"
 #include "game/data/level_model.h"
 #include "game/data/player_model.h"
 #include "game/game_types.h"
 #include "game/world/climb_manager.h"
-#include "tests/support/plain_sdl_frame.h"
+#include "tests/support/plain_fast_drawer.h"
+#include "tests/support/plain_straight_drawer.h"
 
 #include <SDL_image.h>
 
@@ -90,19 +89,17 @@ TEST_P(LevelFrames, AreThePixelsOfTheStraightforwardDrawing) {
         game::ClimbManager* climb = game::ClimbManager::GetInstance();
         climb->GetPlayer()->transform().SetPosition({-0.6f, climb->GetCurHeight() * c.climbShare, 0});
         app.RunFor(c.seconds);
-        // The world alone: the baselines draw no pages (the engine scene below checks the UI).
-        if (engine::GameObject* canvas = app.Find("Canvas")) canvas->SetActive(false);
 
         TwoTargets targets(c.width, c.height);
         engine::Sdl2Renderer ours(targets.ours(), Fonts());
-        plainsdl::StraightDrawer reference(targets.reference());
-        plainsdl::FastDrawer fastest(targets.reference()); // the benchmarks' baseline
-        for (int frame = 0; frame < 3; ++frame) {          // the same renderer again, a few frames on
+        plainsdl::StraightDrawer reference(targets.reference(), Fonts());
+        plainsdl::FastDrawer fastest(targets.reference(), Fonts()); // the benchmarks' baseline
+        for (int frame = 0; frame < 3; ++frame) { // the same renderer again, a few frames on
             const std::string what = "level " + std::to_string(c.level) + ", frame " + std::to_string(frame);
             ours.DrawFrame(app.engine(), c.width, c.height);
             ours.EndFrame();
-            const plainsdl::Picture picture = plainsdl::WorldOf(app.engine(), c.width, c.height);
-            reference.Draw(picture, c.width, c.height);
+            const plainsdl::Picture picture = plainsdl::PictureOf(app.engine(), c.width, c.height);
+            reference.Draw(picture);
             targets.ExpectSamePixels(what + ", drawn straightforwardly");
             targets.Spoil();
             fastest.Prepare(picture, c.width, c.height);
@@ -206,12 +203,15 @@ TEST(EngineSceneFrame, IsThePixelsOfTheStraightforwardDrawing) {
     ours.DrawFrame(app.engine(), 1080, 1920);
     EXPECT_GT(ours.hiddenCopies(), 0) << "the sprite under the band is left out";
     ours.EndFrame();
-    plainsdl::StraightDrawer reference(targets.reference());
-    engine::Sdl2TextRenderer text(targets.reference(), Fonts());
-    reference.Draw(plainsdl::WorldOf(app.engine(), 1080, 1920), 1080, 1920);
-    reference.DrawUI(engine::EventSystem::Current(), text, 1920);
-    text.EndFrame();
-    targets.ExpectSamePixels("the engine scene");
+    const plainsdl::Picture picture = plainsdl::PictureOf(app.engine(), 1080, 1920);
+    plainsdl::StraightDrawer reference(targets.reference(), Fonts());
+    reference.Draw(picture);
+    targets.ExpectSamePixels("the engine scene, drawn straightforwardly");
+    targets.Spoil();
+    plainsdl::FastDrawer fastest(targets.reference(), Fonts());
+    fastest.Prepare(picture, 1080, 1920);
+    fastest.Draw();
+    targets.ExpectSamePixels("the engine scene, drawn by the benchmarks' plain baseline");
 }
 
 } // namespace

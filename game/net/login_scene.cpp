@@ -8,6 +8,7 @@
 #include "game/core/while_alive.h"
 #include "game/data/date_time.h"
 #include "game/data/game_info_data.h"
+#include "game/data/json_mapper.h"
 #include "game/data/player_model.h"
 #include "game/data/user_model.h"
 #include "game/net/logw.h"
@@ -178,6 +179,7 @@ void LoginScene::GetUserInfoCallBack(bool isError, const std::string& data) {
         SecretMask::Apply(fmt::format("GetUserInfoCallBack: {}___{}", isError ? "True" : "False", data)));
     m_readId = 0;
     const bool uploadPending = m_hold && m_hold->UploadPending();
+    const std::optional<std::string> lastUpload = m_hold ? m_hold->NewestRecord() : std::nullopt;
     m_hold.reset();
     if (canLoad) {
         Warn("LoginScene: the player's data is ready; a later reply is ignored");
@@ -192,7 +194,14 @@ void LoginScene::GetUserInfoCallBack(bool isError, const std::string& data) {
         _OnFailure(reply.detail);
         return;
     }
-    _Apply(reply, uploadPending);
+    if (uploadPending) {
+        // The queued upload holds progress the server has not seen: its copy is older.
+        Warn("LoginScene: an upload of the player's record is still queued; the device's data is kept "
+             "and uploaded again instead of the server's copy");
+        _KeepDeviceData(reply.record ? &*reply.record : nullptr, lastUpload);
+    } else {
+        _Apply(reply);
+    }
     _Ready();
 }
 
@@ -212,15 +221,8 @@ void LoginScene::_OnFailure(const std::string& text) {
     Dispatcher::Instance().Notify(EventName::NotNet, dialog);
 }
 
-void LoginScene::_Apply(const PlayerInfoReply& reply, bool uploadPending) {
+void LoginScene::_Apply(const PlayerInfoReply& reply) {
     using Kind = PlayerInfoReply::Kind;
-    if (uploadPending && reply.kind != Kind::Unreadable) {
-        // The queued upload holds progress the server has not seen: its copy is older.
-        Warn("LoginScene: an upload of the player's record is still queued; the device's data is kept "
-             "and uploaded again instead of the server's copy");
-        _KeepDeviceData(reply.record ? &*reply.record : nullptr);
-        return;
-    }
     switch (reply.kind) {
     case Kind::Record:
         Logw::Log("ToObject--" + Now());
@@ -236,7 +238,7 @@ void LoginScene::_Apply(const PlayerInfoReply& reply, bool uploadPending) {
         Logw::Log("更新");
         Warn("LoginScene: the server's record cannot be read (" + reply.detail +
              "); the device's data is kept");
-        _KeepDeviceData(nullptr);
+        _KeepDeviceData(nullptr, std::nullopt);
         return;
     case Kind::NoRecord:
         Logw::Log("没有用户信息 上传 信息  " + Now());
@@ -248,14 +250,27 @@ void LoginScene::_Apply(const PlayerInfoReply& reply, bool uploadPending) {
     }
 }
 
-void LoginScene::_KeepDeviceData(const GameInfoData* serverCopy) {
+void LoginScene::_KeepDeviceData(const GameInfoData* serverCopy,
+                                 const std::optional<std::string>& lastUpload) {
     GameInfoData gid;
     gid.SaveData();
+    // The models hold a copy applied at an earlier login in memory only: after a restart the
+    // record the device last uploaded is its newest state.
+    if (lastUpload) {
+        try {
+            gid = GameInfoData::FromJson(*lastUpload);
+            PlayerInfoReply::Clamp(gid); // a stored list is checked as it is read
+        } catch (const JsonMapError& e) {
+            Warn(std::string("LoginScene: the queued upload cannot be read (") + e.what() +
+                 "); the models' data is kept");
+        }
+    }
     // The record was made when the server first stored it; before the login the user model knows
     // no creation time (the zero date), so a record the server cannot tell starts now.
+    const std::optional<DateTime> created = DateTime::Parse(gid.CrateTime());
     if (serverCopy)
         gid.SetCrateTime(serverCopy->CrateTime());
-    else if (UserModel::Instance().CrateTime() == DateTime())
+    else if (!created || *created == DateTime())
         gid.SetCrateTime(DateTime::Now().ToString());
     InitModels(gid);
     Dispatcher::Instance().Notify(EventName::Report);

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -102,8 +103,8 @@ public:
 private:
     void _RequireFields() const;
     void _OnFailure(const std::string& text);
-    void _Apply(const PlayerInfoReply& reply, bool uploadPending);
-    void _KeepDeviceData(const GameInfoData* serverCopy);
+    void _Apply(const PlayerInfoReply& reply);
+    void _KeepDeviceData(const GameInfoData* serverCopy, const std::optional<std::string>& lastUpload);
     void _Ready();
     void _Leave();
     void _ShowProgress();

@@ -9,13 +9,18 @@
 //
 //     RecordUploadHold hold(NetWork::Instance(), userid);   // as the read goes out
 //     ...
-//     if (hold.UploadPending()) keep the device's data, upload it again
+//     if (hold.UploadPending()) keep the device's data (hold.NewestRecord()), upload it again
 //     else apply the server's copy
+//
+// The device's data is the record of the newest such upload: the models keep a copy applied at an
+// earlier login in memory only, so after a restart their stored values may be older than what the
+// device last uploaded.
 
 #include "game/net/net_work.h"
 
 #include "engine/object/handle.h"
 
+#include <optional>
 #include <string>
 
 namespace game {
@@ -30,13 +35,17 @@ public:
     /// Whether an upload of the player's record was queued or on its way when the hold began, or
     /// is now.
     bool UploadPending() const;
+    /// The JSON text of the newest such upload's record (queued now, else when the hold began).
+    std::optional<std::string> NewestRecord() const;
 
 private:
     ReportQueue* _Records() const;
+    std::optional<std::string> _NewestQueued() const;
 
     engine::CompRef<NetWork> m_net;
     std::string m_userId;
     bool m_pendingAtStart = false;
+    std::optional<std::string> m_newestAtStart;
 };
 
 } // namespace game

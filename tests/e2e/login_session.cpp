@@ -12,13 +12,14 @@
 
 namespace e2etest {
 
-LoginSession::LoginSession(const std::vector<std::pair<std::string, std::string>>& gameConfig) {
+LoginSession::LoginSession(const std::vector<std::pair<std::string, std::string>>& gameConfig,
+                           gametest::GameAppOptions options) {
     const int port = FreePort();
     const auto serverConfig = WriteConfig(m_dir.path(), port, {}, "server.toml");
     m_server = std::make_unique<ServerProcess>(m_dir.path() / "server.db", serverConfig, port);
     m_server->Start();
     game::NetConfig::SetFile(WriteConfig(m_dir.path(), port, gameConfig));
-    m_game = std::make_unique<gametest::GameApp>();
+    m_game = std::make_unique<gametest::GameApp>(options);
 }
 
 LoginSession::~LoginSession() {

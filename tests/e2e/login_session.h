@@ -32,7 +32,8 @@ class LoginSession {
 public:
     /// `gameConfig` changes the game's configuration only (a wrong key); the server keeps the
     /// development one.
-    explicit LoginSession(const std::vector<std::pair<std::string, std::string>>& gameConfig = {});
+    explicit LoginSession(const std::vector<std::pair<std::string, std::string>>& gameConfig = {},
+                          gametest::GameAppOptions options = {});
     ~LoginSession();
 
     gametest::GameApp& game() { return *m_game; }

@@ -14,17 +14,12 @@ namespace e2etest {
 
 LoginSession::LoginSession(const std::vector<std::pair<std::string, std::string>>& gameConfig,
                            gametest::GameAppOptions options) {
-    const int port = FreePort();
-    const auto serverConfig = WriteConfig(m_dir.path(), port, {}, "server.toml");
-    m_server = std::make_unique<ServerProcess>(m_dir.path() / "server.db", serverConfig, port);
-    m_server->Start();
-    game::NetConfig::SetFile(WriteConfig(m_dir.path(), port, gameConfig));
+    game::NetConfig::SetFile(WriteConfig(m_server.dir(), m_server.port(), gameConfig, "game.toml"));
     m_game = std::make_unique<gametest::GameApp>(options);
 }
 
 LoginSession::~LoginSession() {
     m_game.reset();
-    game::NetConfig::SetFile({});
 }
 
 void LoginSession::StartLogin() {
@@ -57,24 +52,24 @@ void LoginSession::Restart() {
 }
 
 void LoginSession::Control(const std::vector<std::pair<std::string, std::string>>& form) {
-    if (m_server->Post("/__test/control", form) != R"({"status":1})")
+    if (server().Post("/__test/control", form) != R"({"status":1})")
         throw std::runtime_error("the server's test control refused the request");
 }
 
 std::string LoginSession::Signed(const std::string& path, const std::string& data) const {
-    const std::string key = game::NetConfig::Load(m_dir.path() / "server.toml").selected().key;
+    const std::string key = game::NetConfig::Load(m_server.config()).selected().key;
     return game::RequestSigning::SignedUrl(path, 10, game::RequestSigning::Stamp(), data, key);
 }
 
 void LoginSession::PutRecord(const std::string& info, const std::string& user) {
-    const std::string reply = m_server->Get(
-        Signed("/Api/GeneralClientServer/playerInfoReport", "userId=" + user + "&info=" + info));
+    const std::string reply =
+        server().Get(Signed("/Api/GeneralClientServer/playerInfoReport", "userId=" + user + "&info=" + info));
     if (reply != R"({"status":1})") throw std::runtime_error("the server did not store the record: " + reply);
 }
 
 std::optional<nlohmann::json> LoginSession::Record(const std::string& user) {
     const std::string reply =
-        m_server->Get(Signed("/Api/GeneralClientServer/getPlayerInfo", "userId=" + user));
+        server().Get(Signed("/Api/GeneralClientServer/getPlayerInfo", "userId=" + user));
     const nlohmann::json j = nlohmann::json::parse(reply);
     if (j.at("status") != 1) return std::nullopt;
     return nlohmann::json::parse(j.at("data").at("info").get<std::string>());

@@ -37,7 +37,7 @@ public:
     ~LoginSession();
 
     gametest::GameApp& game() { return *m_game; }
-    ServerProcess& server() { return *m_server; }
+    ServerProcess& server() { return m_server.process(); }
 
     /// Loads the login scene (and runs its first frame).
     void StartLogin();
@@ -64,8 +64,7 @@ public:
 private:
     std::string Signed(const std::string& path, const std::string& data) const;
 
-    TempDir m_dir;
-    std::unique_ptr<ServerProcess> m_server;
+    DevServer m_server;
     std::unique_ptr<gametest::GameApp> m_game;
 };
 

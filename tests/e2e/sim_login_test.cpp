@@ -6,8 +6,6 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/sim/sim_support.h"
 
-#include "game/net/net_config.h"
-
 #include <gtest/gtest.h>
 
 using simtest::Find;
@@ -17,18 +15,8 @@ namespace {
 
 class SimLogin : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const int port = e2etest::FreePort();
-        m_config = e2etest::WriteConfig(m_dir.path(), port);
-        m_server = std::make_unique<e2etest::ServerProcess>(m_dir.path() / "server.db", m_config, port);
-        m_server->Start();
-    }
-    void TearDown() override {
-        m_server.reset();
-        game::NetConfig::SetFile({});
-    }
     SimRun Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--config", m_config.string()});
+        args.insert(args.begin(), {"--config", m_server.config().string()});
         SimRun run = simtest::Sim(args);
         EXPECT_EQ(run.status, 0) << run.errors;
         return run;
@@ -42,9 +30,7 @@ protected:
         return -1;
     }
 
-    e2etest::TempDir m_dir;
-    std::filesystem::path m_config;
-    std::unique_ptr<e2etest::ServerProcess> m_server;
+    e2etest::DevServer m_server;
 };
 
 TEST_F(SimLogin, TheRunStartsAtTheLoginReadsTheRecordAndOpensTheMenu) {

@@ -85,10 +85,14 @@ std::string Upload(const std::string& user, const std::string& json) {
     return game::ReportTexts::UserInfo(user, json);
 }
 
-TEST(RecordUploadHold, NoUploadGoesWhileHeldAndTheQueueGoesOnAfterwards) {
+class RecordUploadHold : public ::testing::Test {
+protected:
     gametest::GameApp game;
     game::NetWork& net = game::NetWork::Instance();
     game::ReportQueue& records = net.m_queues.m_ReportGameInfoData;
+};
+
+TEST_F(RecordUploadHold, NoUploadGoesWhileHeldAndTheQueueGoesOnAfterwards) {
     net.m_queues.Add(records, "u1", Upload("u1", R"({"BananaNum":1})"));
     {
         const game::RecordUploadHold hold(net, "u1");
@@ -98,10 +102,7 @@ TEST(RecordUploadHold, NoUploadGoesWhileHeldAndTheQueueGoesOnAfterwards) {
     EXPECT_NE(records.NextDue(0), nullptr) << "released with the hold";
 }
 
-TEST(RecordUploadHold, AnUploadConfirmedDuringTheReadStillCountsAndAnotherPlayersDoesNot) {
-    gametest::GameApp game;
-    game::NetWork& net = game::NetWork::Instance();
-    game::ReportQueue& records = net.m_queues.m_ReportGameInfoData;
+TEST_F(RecordUploadHold, AnUploadConfirmedDuringTheReadStillCountsAndAnotherPlayersDoesNot) {
     net.m_queues.Add(records, "u2", Upload("u2", R"({"BananaNum":9})"));
     {
         const game::RecordUploadHold hold(net, "u1");

@@ -118,11 +118,13 @@ async function main() {
     const configFile = join(work, 'pillarclimb.toml');
     await writeFile(configFile, config);
 
-    // The scripted run plays the game scene at once; the second visit opens the menu.
+    // The scripted run plays the game scene at once; the second visit opens the menu through the
+    // login scene. A new player's login goes first: it leaves the player's record on the server,
+    // which the second visits, native and in the browser, then both read.
     const data = join(work, 'native-data');
     const first = await sim(o.native, ['--scene', 'GameScene', '--taps', TAPS, '--data-dir', data, '--config', configFile]);
-    const second = await sim(o.native, ['--frames', String(SECOND_VISIT_FRAMES), '--data-dir', data, '--config', configFile]);
     const newPlayer = await sim(o.native, ['--frames', String(SECOND_VISIT_FRAMES), '--config', configFile]);
+    const second = await sim(o.native, ['--frames', String(SECOND_VISIT_FRAMES), '--data-dir', data, '--config', configFile]);
     const shots = [];
     for (const [i, at] of SHOTS.entries()) {
       const file = join(work, `native-${i}.png`);

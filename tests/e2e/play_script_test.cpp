@@ -59,7 +59,7 @@ TEST_F(PlayScript, ProgressOfOneSessionIsOnTheServerAndOnTheDeviceAtTheNextStart
     ASSERT_EQ(device.status, 0) << device.errors;
     EXPECT_EQ(device.final()["bananas"], 1);
 
-    // The server the script ran keeps it too, and both sessions left the login for the menu.
+    // The server the script ran keeps it too, and both sessions went on from the login to the menu.
     const int port = e2etest::FreePort();
     const auto config = e2etest::WriteConfig(m_home.path(), port);
     e2etest::ServerProcess server(Data() / "server.db", config, port);
@@ -70,7 +70,11 @@ TEST_F(PlayScript, ProgressOfOneSessionIsOnTheServerAndOnTheDeviceAtTheNextStart
     const nlohmann::json reply = nlohmann::json::parse(server.Get(read));
     ASSERT_EQ(reply["status"], 1) << reply;
     EXPECT_EQ(nlohmann::json::parse(reply["data"]["info"].get<std::string>())["BananaNum"], 1);
-    EXPECT_EQ(nlohmann::json::parse(server.Reports("startupTimeLog")).size(), 2u);
+    // Each session's menu reported its first hero shown, the second as the day's second launch.
+    std::vector<std::string> menus;
+    for (const auto& r : nlohmann::json::parse(server.Reports("loginStepLog")))
+        if (r["params"]["step"] == "4") menus.push_back(r["params"]["batch"]);
+    EXPECT_EQ(menus, (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(nlohmann::json::parse(server.Reports("itemGetLog")).size(), 1u) << "the banana, reported once";
 }
 

@@ -47,8 +47,9 @@ TEST_P(LoginLayout, ButtonsAreOnTheScreenOnTopAndApartAndTextsOnTheScreen) {
         auto* rt = obj->GetComponent<engine::RectTransform>();
         if (!rt) return;
         const engine::Rect r = rt->ScreenRect();
-        if (const auto* text = obj->GetComponent<engine::Text>(); text && !text->text.empty())
+        if (const auto* text = obj->GetComponent<engine::Text>(); text && !text->text.empty()) {
             EXPECT_TRUE(gametest::Inside(r, whole)) << obj->Path() << " runs off the screen";
+        }
         if (!obj->GetComponent<engine::Button>() && !obj->GetComponent<engine::Toggle>()) return;
         EXPECT_TRUE(gametest::Inside(r, safe)) << obj->Path() << " is not clear of the screen's edges";
         const engine::GameObject* top = events.ObjectAt(engine::ScreenCentreOf(*obj));

@@ -149,8 +149,9 @@ TEST_P(PageLayout, ButtonsAreOnTheScreenOnTopAndApart) {
         auto* rt = obj->GetComponent<engine::RectTransform>();
         if (!rt) return;
         const engine::Rect r = rt->ScreenRect();
-        if (const auto* text = obj->GetComponent<engine::Text>(); text && !text->text.empty())
+        if (const auto* text = obj->GetComponent<engine::Text>(); text && !text->text.empty()) {
             EXPECT_TRUE(gametest::Inside(r, whole)) << obj->Path() << " runs off the screen";
+        }
         if (!obj->GetComponent<engine::Button>() || !obj->transform().IsChildOf(&page->transform())) return;
         EXPECT_TRUE(gametest::Inside(r, safe)) << obj->Path() << " is not clear of the screen's edges";
         const engine::Vector2 centre = engine::ScreenCentreOf(*obj);

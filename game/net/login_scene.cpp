@@ -49,7 +49,8 @@ void Warn(const std::string& text) {
     Logw::Log(masked);
 }
 
-std::string Now() {
+// The engine time that the on-screen log's steps carry.
+std::string EngineTime() {
     return fmt::format("{}", engine::Time::time());
 }
 
@@ -111,9 +112,11 @@ void LoginScene::OnAwake() {
         throw engine::EngineError("the login scene's terms toggle has no button on its child \"Label\"");
     labelButton->onClick.AddListener(WhileAlive(this, [this] { OpenUrl(); }));
     btnInfo->onClick.AddListener(WhileAlive(this, [this] { OnBtnClick(); }));
+    m_built = true;
 }
 
 void LoginScene::Start() {
+    if (!m_built) return; // the error of the scene's data is logged: nothing to show
     const engine::Transform* bar = loadingSlider->gameObject()->transform().parent();
     const auto* barRect = bar ? bar->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     const float w = barRect ? barRect->rect().width : 0;
@@ -225,14 +228,14 @@ void LoginScene::_Apply(const PlayerInfoReply& reply) {
     using Kind = PlayerInfoReply::Kind;
     switch (reply.kind) {
     case Kind::Record:
-        Logw::Log("ToObject--" + Now());
-        Logw::Log("ToObject--" + Now());
+        Logw::Log("ToObject--" + EngineTime());
+        Logw::Log("ToObject--" + EngineTime());
         if (!reply.detail.empty())
             Warn("LoginScene: the server's record holds values the game cannot use, set right: " +
                  reply.detail);
         InitModels(*reply.record);
-        Logw::Log("InitModels--" + Now());
-        Logw::Log("拉取成功--" + Now());
+        Logw::Log("InitModels--" + EngineTime());
+        Logw::Log("拉取成功--" + EngineTime());
         return;
     case Kind::Unreadable:
         Logw::Log("更新");
@@ -241,7 +244,7 @@ void LoginScene::_Apply(const PlayerInfoReply& reply) {
         _KeepDeviceData(nullptr, std::nullopt);
         return;
     case Kind::NoRecord:
-        Logw::Log("没有用户信息 上传 信息  " + Now());
+        Logw::Log("没有用户信息 上传 信息  " + EngineTime());
         InitModels(GameInfoData());
         Dispatcher::Instance().Notify(EventName::Report);
         return;
@@ -299,7 +302,7 @@ engine::Routine LoginScene::_RetryLater() {
 // --- every frame: the bar, and the way on ---
 
 void LoginScene::Update() {
-    if (m_leaving) return;
+    if (m_leaving || !m_built) return;
     const bool reachable =
         engine::SystemInfo::internetReachability() != engine::NetworkReachability::NotReachable;
     if (reachable && loadingSlider->fillAmount >= 1 && toGame && canLoad) _Leave();

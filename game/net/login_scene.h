@@ -113,6 +113,7 @@ private:
     std::unique_ptr<RecordUploadHold> m_hold;
     int m_reads = 0;        ///< reads sent in this scene
     int m_readId = 0;       ///< the read whose reply is awaited (0: none)
+    bool m_built = false;   ///< the scene's data gave every part the scene needs
     bool m_shown = false;   ///< ShowPanel has run
     bool m_leaving = false; ///< the next scene has been asked for
 };

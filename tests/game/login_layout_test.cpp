@@ -4,7 +4,7 @@
 // on the screen; the icon's way runs from one end of the bar to the other.
 
 #include "tests/game/support/game_app.h"
-#include "tests/game/support/screen_area.h"
+#include "tests/game/support/screen_layout.h"
 #include "tests/support/refusing_servers.h"
 
 #include "game/net/login_scene.h"
@@ -36,29 +36,10 @@ TEST_P(LoginLayout, ButtonsAreOnTheScreenOnTopAndApartAndTextsOnTheScreen) {
     gametest::GameApp game({.screenWidth = screen.width, .screenHeight = screen.height});
     engine::SceneManager::LoadScene("Login");
     game->Step();
-    const float scale = engine::GameObject::Find("Canvas")->GetComponent<engine::Canvas>()->scaleFactor();
-    const engine::Rect safe = gametest::SafeArea(screen.width, screen.height, scale);
-    const engine::Rect whole{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
-    const engine::EventSystem& events = engine::EventSystem::Current();
-
-    std::vector<std::pair<std::string, engine::Rect>> pressable;
-    engine::World::Current().ForEachObject([&](engine::GameObject* obj) {
-        if (!obj->activeInHierarchy()) return;
-        auto* rt = obj->GetComponent<engine::RectTransform>();
-        if (!rt) return;
-        const engine::Rect r = rt->ScreenRect();
-        if (const auto* text = obj->GetComponent<engine::Text>(); text && !text->text.empty()) {
-            EXPECT_TRUE(gametest::Inside(r, whole)) << obj->Path() << " runs off the screen";
-        }
-        if (!obj->GetComponent<engine::Button>() && !obj->GetComponent<engine::Toggle>()) return;
-        EXPECT_TRUE(gametest::Inside(r, safe)) << obj->Path() << " is not clear of the screen's edges";
-        const engine::GameObject* top = events.ObjectAt(engine::ScreenCentreOf(*obj));
-        EXPECT_TRUE(top && top->transform().IsChildOf(&obj->transform()))
-            << obj->Path() << " is covered by " << (top ? top->Path() : "nothing");
-        for (const auto& [other, rect] : pressable)
-            EXPECT_FALSE(gametest::Overlap(r, rect)) << obj->Path() << " overlaps " << other;
-        pressable.emplace_back(obj->Path(), r);
-    });
+    const auto pressable =
+        gametest::CheckScreenLayout(screen.width, screen.height, [](engine::GameObject& obj) {
+            return obj.GetComponent<engine::Button>() || obj.GetComponent<engine::Toggle>();
+        });
     EXPECT_EQ(pressable.size(), 3u) << "the logo, the toggle and its label";
 
     const auto* scene = engine::GameObject::Find("Login")->GetComponent<game::LoginScene>();

@@ -20,6 +20,7 @@
 #include "game/data/hero_model.h"
 #include "game/data/level_model.h"
 #include "game/game_types.h"
+#include "game/net/net_config.h"
 #include "game/world/climb_manager.h"
 
 #include <algorithm>
@@ -222,6 +223,7 @@ int RunDesktop(const DesktopOptions& o) {
         a.backend.height = o.height;
         a.backend.vsync = !o.noVsync;
         a.backend.sound = !o.mute;
+        a.backend.loopbackReachesServer = game::NetConfig::Current().ServerOnThisMachine();
         a.frameCap = o.fps;
         a.engine.assetsDir = o.assetsDir.empty() ? engine::HeadlessApp::DefaultAssetsDir()
                                                  : std::filesystem::path(o.assetsDir);

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-NetworkReachability ProbeNetworkReachability() {
+NetworkReachability ProbeNetworkReachability(bool loopbackCounts) {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool reachable = false;
@@ -15,7 +15,7 @@ NetworkReachability ProbeNetworkReachability() {
         const int family = a->ifa_addr->sa_family;
         if (family != AF_INET && family != AF_INET6) continue;
         const unsigned flags = a->ifa_flags;
-        reachable = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+        reachable = (flags & IFF_UP) && (flags & IFF_RUNNING) && (loopbackCounts || !(flags & IFF_LOOPBACK));
     }
     freeifaddrs(list);
     return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;

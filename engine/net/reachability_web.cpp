@@ -10,7 +10,7 @@ namespace {
 EM_JS(int, pillar_browser_online, (), { return navigator.onLine ? 1 : 0; });
 } // namespace
 
-NetworkReachability ProbeNetworkReachability() {
+NetworkReachability ProbeNetworkReachability(bool) {
     return pillar_browser_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
                                    : NetworkReachability::NotReachable;
 }

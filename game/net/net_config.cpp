@@ -50,12 +50,21 @@ bool IsLoopbackHost(std::string_view host) {
     return parts == 4;
 }
 
-void CheckUrl(const std::string& where, const std::string& url, std::string_view pathEnd) {
-    const bool https = url.rfind("https://", 0) == 0;
-    const bool http = url.rfind("http://", 0) == 0;
+// The part between "scheme://" and the path of an http or https URL; empty for any other.
+std::string Authority(const std::string& url) {
+    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
     const size_t hostStart = url.find("://") + 3;
-    const std::string authority =
-        https || http ? url.substr(hostStart, url.find_first_of("/?#", hostStart) - hostStart) : "";
+    return web ? url.substr(hostStart, url.find_first_of("/?#", hostStart) - hostStart) : "";
+}
+
+std::string HostOf(const std::string& authority) {
+    return authority.front() == '[' ? authority.substr(0, authority.find(']') + 1)
+                                    : authority.substr(0, authority.find(':'));
+}
+
+void CheckUrl(const std::string& where, const std::string& url, std::string_view pathEnd) {
+    const bool http = url.rfind("http://", 0) == 0;
+    const std::string authority = Authority(url);
     if (authority.empty() || authority.front() == ':')
         throw ConfigError(where + ": \"" + url + "\" is not an absolute https URL");
     if (url.find_first_of(" \t\r\n\"") != std::string::npos)
@@ -64,9 +73,7 @@ void CheckUrl(const std::string& where, const std::string& url, std::string_view
         throw ConfigError(where + ": \"" + url + "\" carries a user name; the servers take none");
     // Plain http would carry every signed request, the login token among them, readable on the
     // way: it is for a development server on this machine only.
-    const std::string host = authority.front() == '[' ? authority.substr(0, authority.find(']') + 1)
-                                                      : authority.substr(0, authority.find(':'));
-    if (http && !IsLoopbackHost(host))
+    if (http && !IsLoopbackHost(HostOf(authority)))
         throw ConfigError(where + ": \"" + url +
                           "\" must begin with https:// (plain http:// is allowed only for a loopback host "
                           "such as 127.0.0.1)");
@@ -146,6 +153,11 @@ NetConfig NetConfig::Parse(std::string_view text, const std::string& source) {
     c.testServers = ReadServers(root, source, "test", "/sdk/Pay/checkOrder/g/2", c.port);
     c.productionServers = ReadServers(root, source, "production", "/sdk/Pay/checkOrder/g/3", c.port);
     return c;
+}
+
+bool NetConfig::ServerOnThisMachine() const {
+    const std::string authority = Authority(selected().url);
+    return !authority.empty() && IsLoopbackHost(HostOf(authority));
 }
 
 NetConfig NetConfig::Load(const std::filesystem::path& file) {

@@ -51,6 +51,8 @@ public:
 
     /// The environment that `test` selects.
     const ServerSettings& selected() const { return test ? testServers : productionServers; }
+    /// The selected game server is on this machine (a loopback host): a development set-up.
+    bool ServerOnThisMachine() const;
 
     /// Reads and checks a file; throws ConfigError naming the file and key at fault.
     static NetConfig Load(const std::filesystem::path& file);

@@ -66,4 +66,24 @@ TEST(NetConfig, PlainHttpOnlyForALoopbackHost) {
     }
 }
 
+// A server on this machine makes the loopback interface a way to it (a laptop off every network
+// still plays against its development server); the selected environment decides.
+TEST(NetConfig, KnowsWhenItsServerIsOnThisMachine) {
+    const struct {
+        const char* url;
+        bool thisMachine;
+    } cases[] = {
+        {"http://127.0.0.1:8787/Api/", true},
+        {"https://localhost/Api/", true},
+        {"http://[::1]:8787/Api/", true},
+        {"https://games.example.com/Api/", false},
+        {"https://127.0.0.1.example.com/Api/", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NetConfig::Parse(Config(c.url), "site.toml").ServerOnThisMachine(), c.thisMachine) << c.url;
+    const std::string local = Config("http://127.0.0.1:8787/Api/");
+    const std::string production = "test = false" + local.substr(local.find('\n'));
+    EXPECT_FALSE(NetConfig::Parse(production, "site.toml").ServerOnThisMachine());
+}
+
 } // namespace

@@ -76,7 +76,7 @@ Sdl2Backend::Sdl2Backend(Sdl2Options options) : m_options(std::move(options)) {
         if (SDL_GetRendererInfo(m_renderer, &info) == 0)
             m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         m_audio = std::make_unique<Sdl2Audio>(m_options.sound);
-        m_reachability = ProbeNetworkReachability();
+        m_reachability = ProbeNetworkReachability(m_options.loopbackReachesServer);
     }
     IMG_Init(IMG_INIT_PNG);
     m_draw = std::make_unique<Sdl2Renderer>(m_renderer, m_options.assetsDir / "Fonts");
@@ -339,7 +339,7 @@ void Sdl2Backend::PollInput(InputState& input) {
     while (SDL_PollEvent(&e)) HandleEvent(e, input);
     UpdateFocus(input);
     if (--m_reachabilityCountdown <= 0) {
-        m_reachability = ProbeNetworkReachability();
+        m_reachability = ProbeNetworkReachability(m_options.loopbackReachesServer);
         m_reachabilityCountdown = kReachabilityFrames;
     }
 }

@@ -43,6 +43,8 @@ struct Sdl2Options {
     bool sound = true;
     /// The built assets (Fonts/ is read from here).
     std::filesystem::path assetsDir;
+    /// The game's server runs on this machine: the loopback interface counts as a network.
+    bool loopbackReachesServer = false;
 };
 
 class Sdl2Backend final : public Backend {

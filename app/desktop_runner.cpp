@@ -8,6 +8,7 @@
 #include "app/run_errors.h"
 #include "app/sim_bot.h"
 #include "app/sim_input.h"
+#include "app/sim_requests.h"
 #include "app/tap_times.h"
 #include "engine/backend/headless/headless_app.h"
 #include "engine/backend/sdl2/sdl2_app.h"
@@ -169,6 +170,7 @@ std::vector<double> BotTaps(const DesktopOptions& o, const engine::Sdl2AppOption
         headless.Step(); // the first frame takes no time, as in the picture's run
         while (headless.realTime() + h.dt < until - engine::Clock::kSlack) {
             bot.Act(headless);
+            AwaitRequests(headless.engine());
             headless.Step();
             if (headless.engine().input().GetMouseButtonDown(0)) taps.push_back(headless.realTime());
         }
@@ -255,7 +257,10 @@ int RunDesktop(const DesktopOptions& o) {
             input.Schedule(schedule, centre);
             if (shot) {
                 constexpr double kShotFrame = 1.0 / 60;
+                // The frames outrun the network: waiting for the transfers between them gives the
+                // same picture every time, as the runner's trace (sim_requests.h).
                 const auto clicks = [&] {
+                    AwaitRequests(app.engine());
                     input.Deliver(app.engine().clock().unscaledTime(), kShotFrame, schedule);
                 };
                 const bool written = app.Capture(o.at, o.screenshot, kShotFrame, clicks);

@@ -20,7 +20,7 @@ class Sdl2Backend;
 namespace app {
 
 struct DesktopOptions {
-    std::string scene = "MainMenu";
+    std::string scene = "Login";
     std::optional<int> level;
     std::optional<int> hero;
     int width = 0;

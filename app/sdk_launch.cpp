@@ -14,11 +14,17 @@ namespace app {
 
 namespace {
 
-// Starts the bridge as the SDK manager does, for runs without the manager: once the bridge has
-// taken its name, in the same frame.
+// Starts the bridge as the SDK manager does, for runs without the manager, in the first frame. A
+// first scene with a manager of its own (the login scene) starts the SDK itself: then the runner
+// makes no bridge.
 class StandInStart final : public engine::Component {
 public:
     void Start() override {
+        if (game::SDKMgr::Instacne) {
+            engine::GameObject::Destroy(gameObject());
+            return;
+        }
+        gameObject()->AddComponent<game::SDKBridge>();
         game::SDKBridge::InitBridge([] { engine::Log::Info("platform SDK stand-in: ready"); });
     }
 };
@@ -57,7 +63,6 @@ void StartSdk(const SdkOptions& o, std::optional<game::StandInScript> script) {
     if (o.mode != "standin") return;
     engine::GameObject* bridge = engine::GameObject::Create("SDKBridge");
     engine::GameObject::DontDestroyOnLoad(bridge);
-    bridge->AddComponent<game::SDKBridge>();
     bridge->AddComponent<StandInStart>();
 }
 

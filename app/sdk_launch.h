@@ -8,7 +8,8 @@
 //                            chain as the login scene's manager does
 //
 // With the stand-in and without the manager the bridge object is made and started as the manager
-// starts it: its channel opened by InitBridge in the first frame.
+// starts it: its channel opened by InitBridge in the first frame; a first scene that has a manager
+// of its own (the login scene) starts the SDK through it instead.
 
 #include "game/sdk/standin_script.h"
 

@@ -14,7 +14,7 @@
 namespace app {
 
 struct SimOptions {
-    std::string scene = "MainMenu";
+    std::string scene = "Login";
     std::optional<int> level;
     std::optional<int> hero;
     std::optional<int> gameTimes;

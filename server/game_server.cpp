@@ -14,6 +14,7 @@
 #include <chrono>
 #include <ctime>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <random>
 
@@ -154,6 +155,10 @@ bool GameServer::Inject(const httplib::Request& req, httplib::Response& res) {
     }
     if (planned == FaultPlan::Kind::Refusal) {
         Reject(res, RefusalOf(req.path), "injected refusal", req);
+        return true;
+    }
+    if (planned == FaultPlan::Kind::Fault) {
+        Reject(res, ErrorCode::ServerFault, "injected server fault", req);
         return true;
     }
     return false;
@@ -538,16 +543,18 @@ void GameServer::Control(const httplib::Request& req, httplib::Response& res) {
         if (req.has_param(name) && !(*value = Count(req.get_param_value(name))))
             return refuse("fail_every, delay_ms and fail_next want whole numbers of 0 or more");
     const std::string failWith = req.has_param("fail_with") ? req.get_param_value("fail_with") : "refusal";
-    if (failWith != "refusal" && failWith != "503") return refuse("fail_with is refusal or 503");
+    const std::map<std::string, FaultPlan::Kind> kinds = {{"refusal", FaultPlan::Kind::Refusal},
+                                                          {"fault", FaultPlan::Kind::Fault},
+                                                          {"503", FaultPlan::Kind::Unavailable}};
+    const auto kind = kinds.find(failWith);
+    if (kind == kinds.end()) return refuse("fail_with is refusal, fault or 503");
     const std::string failPath = req.get_param_value("fail_path");
     if (failNext && failPath.rfind('/', 0) != 0)
         return refuse("fail_next wants a fail_path such as /User/Login");
     if (failEvery) SetFailEvery(*failEvery);
     if (delayMs) SetDelayMs(*delayMs);
     if (req.has_param("down")) SetDown(req.get_param_value("down") == "1");
-    if (failNext)
-        FailNext(failPath, *failNext,
-                 failWith == "503" ? FaultPlan::Kind::Unavailable : FaultPlan::Kind::Refusal);
+    if (failNext) FailNext(failPath, *failNext, kind->second);
     res.set_content(kOk, kJson);
 }
 

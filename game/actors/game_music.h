@@ -1,7 +1,8 @@
 #pragma once
-// The game's one background music. The menu and the game scene both start it when they start;
-// music that already plays is not restarted, so it runs on from one scene to the next. The stored
-// switch "MUSIC" (SoundManager::SetMusic) keeps it silent.
+// The game's one background music. The login scene, the game's first scene, starts it; the menu
+// and the game scene ask for it too when they start, so that a run that begins in one of them has
+// it as well. Music that already plays is not restarted, so it runs on from one scene to the next.
+// The stored switch "MUSIC" (SoundManager::SetMusic) keeps it silent.
 
 #include "game/actors/sound_manager.h"
 

@@ -39,18 +39,24 @@ std::vector<LoginStep> FocusReports::SetTimeDifference(const std::string& userid
     if (UtilTools::IsNullOrEmpty(userid) || userid == "user666666") return {};
     std::vector<LoginStep> steps;
     const DateTime now = DateTime::Now();
-    if (SecondsBetween(now, _openAppTime) > 600) {
-        _openAppTime = now;
-        StoredValues::SetDateTime(kOpenAppTimeKey, _openAppTime);
-        steps.push_back({LoginType::OpenApp});
-    }
-    if (MinutesPart(SecondsBetween(now, _openGameTime)) <= 10) {
-        _openGameTime = now;
-        StoredValues::SetDateTime(kOpenGameTimeKey, _openGameTime);
-        steps.push_back({LoginType::OpenGame});
-    }
+    if (TakeOpenApp(now)) steps.push_back({LoginType::OpenApp});
+    if (TakeOpenGame(now)) steps.push_back({LoginType::OpenGame});
     steps.push_back({LoginType::CutBack, static_cast<double>(SecondsBetween(now, backGroundTime))});
     return steps;
+}
+
+bool FocusReports::TakeOpenApp(const DateTime& now) {
+    if (SecondsBetween(now, _openAppTime) <= 600) return false;
+    _openAppTime = now;
+    StoredValues::SetDateTime(kOpenAppTimeKey, _openAppTime);
+    return true;
+}
+
+bool FocusReports::TakeOpenGame(const DateTime& now) {
+    if (MinutesPart(SecondsBetween(now, _openGameTime)) > 10) return false;
+    _openGameTime = now;
+    StoredValues::SetDateTime(kOpenGameTimeKey, _openGameTime);
+    return true;
 }
 
 bool FocusReports::CheckCloseGame() {

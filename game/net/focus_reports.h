@@ -40,6 +40,13 @@ public:
     std::vector<LoginStep> SetTimeDifference(const std::string& userid);
     /// The close-game check of every frame: true once per absence, when CloseGame is due.
     bool CheckCloseGame();
+
+    /// Whether an OpenApp step is due at `now` (more than ten minutes in total since the last one);
+    /// when it is, `now` becomes the open-app time (stored).
+    bool TakeOpenApp(const DateTime& now);
+    /// Whether an OpenGame step is due at `now` (the minutes part of the time since the last one is
+    /// ten or less); when it is, `now` becomes the open-game time (stored).
+    bool TakeOpenGame(const DateTime& now);
 };
 
 } // namespace game

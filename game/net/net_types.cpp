@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "game/net/login_scene.h"
 #include "game/net/logw.h"
 #include "game/net/net_work.h"
 
@@ -12,6 +13,7 @@ void RegisterNetTypes() {
     engine::ComponentRegistry& r = engine::ComponentRegistry::Instance();
     r.Register<Logw>("Logw");
     r.Register<NetWork>("NetWork");
+    r.Register<LoginScene>("LoginScene");
 }
 
 } // namespace game

@@ -192,9 +192,12 @@ void NetWork::Awake() {
     _url_playerInfoReport = _urlinfo + _url_playerInfoReport;
     m_focus.Load();
     m_queues.Open(engine::Engine::Current().prefs().file());
+    // Observing from creation on: a report sent in the frame that made the component (the login
+    // scene's first steps) is not lost.
+    _Observe();
 }
 
-void NetWork::Start() {
+void NetWork::_Observe() {
     Dispatcher& d = Dispatcher::Instance();
     engine::ObjRef self(gameObject());
     d.AddObserver(self, EventName::Report, [this](const PayloadPtr& p) { ReportUserInfo(p); });

@@ -123,7 +123,7 @@ public:
     void VerifyOrder(const std::string& gameOrderId, const std::string& amount, const std::string& currency,
                      const std::string& goodsId, HttpRequestEventHandle callback);
 
-    // --- the report events (observers, registered at Start) ---
+    // --- the report events (observers, registered at creation) ---
 
     void ReportUserInfo(const PayloadPtr& obj);
     void OnLevelEvent(const PayloadPtr& obj);
@@ -148,8 +148,9 @@ public:
     /// The open times and the state of the focus reports.
     FocusReports m_focus;
 
+    /// Reads the configuration, the stored open times and the queued reports, and observes the
+    /// report events from then on.
     void Awake() override;
-    void Start() override;
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnDestroy() override;
@@ -157,6 +158,7 @@ public:
 
 private:
     void _ReadConfig();
+    void _Observe();
     void _Pump();
     void _Send(ReportQueue& queue, const std::string& url);
     void _QueueLogin(const LoginStep& step);

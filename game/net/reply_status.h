@@ -17,6 +17,8 @@ public:
     static constexpr std::string_view kStaleTime = "1004";
     /// The parameter text is not what the endpoint takes.
     static constexpr std::string_view kBadParameters = "1005";
+    /// The server keeps no player record for the user asked for (the player-info read).
+    static constexpr std::string_view kNoRecord = "1006";
 
     /// GetIndex(reply, 10) is "1".
     static bool IsSuccess(std::string_view reply);

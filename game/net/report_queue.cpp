@@ -5,8 +5,13 @@
 namespace game {
 
 const QueuedReport* ReportQueue::NextDue(double now) const {
-    if (m_reports.empty() || inFlight || !spacing.Due(now)) return nullptr;
+    if (m_reports.empty() || inFlight || held || !spacing.Due(now)) return nullptr;
     return &m_reports.front();
+}
+
+bool ReportQueue::HoldsReportOf(const std::string& userId) const {
+    return std::any_of(m_reports.begin(), m_reports.end(),
+                       [&](const QueuedReport& r) { return r.userId == userId; });
 }
 
 std::optional<QueuedReport> ReportQueue::Take(int64_t seq) {

@@ -26,9 +26,11 @@ public:
     /// The queue's name in the table and in log lines ("m_ReportLoginArgs").
     const std::string& name() const { return m_name; }
 
-    /// The head, when it may go now: the queue holds one, none is in flight and the wait after the
-    /// last failure is over.
+    /// The head, when it may go now: the queue holds one, none is in flight, the queue is not held
+    /// and the wait after the last failure is over.
     const QueuedReport* NextDue(double now) const;
+    /// Whether a report made for `userId` waits here, or is on its way.
+    bool HoldsReportOf(const std::string& userId) const;
 
     bool empty() const { return m_reports.empty(); }
     size_t size() const { return m_reports.size(); }
@@ -44,6 +46,8 @@ public:
 
     /// A request for the head is out.
     bool inFlight = false;
+    /// Nothing new goes out while held (a request already out still gets its reply).
+    bool held = false;
     RetrySpacing spacing;
 
 private:

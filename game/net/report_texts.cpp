@@ -117,6 +117,12 @@ std::string ReportTexts::UserInfo(const std::string& userId, const std::string& 
     return Join({{"userId", userId}, {"info", json}});
 }
 
+std::optional<std::string> ReportTexts::UserInfoRecord(const std::string& text, const std::string& userId) {
+    const std::string head = UserInfo(userId, "");
+    if (text.rfind(head, 0) != 0) return std::nullopt;
+    return text.substr(head.size());
+}
+
 std::string ReportTexts::VerifyLogin(const std::string& sid, int pf_id, const std::string& channel_id) {
     return Join({{"sid", sid}, {"pf_id", N(pf_id)}, {"channel_id", channel_id}});
 }

@@ -7,6 +7,7 @@
 #include "game/core/event_enums.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -44,6 +45,8 @@ public:
     static std::string Gift(const ReportIdentity& id, int giftType);
     /// A player-record upload: the record's JSON text.
     static std::string UserInfo(const std::string& userId, const std::string& json);
+    /// The record's JSON text of an upload made by UserInfo for `userId`; nothing for another text.
+    static std::optional<std::string> UserInfoRecord(const std::string& text, const std::string& userId);
     static std::string VerifyLogin(const std::string& sid, int pf_id, const std::string& channel_id);
     static std::string Order(const std::string& accountId, const std::string& productCode,
                              const std::string& money);

@@ -1,5 +1,7 @@
 #include "tests/e2e/e2e_support.h"
 
+#include "game/net/net_config.h"
+
 #include <httplib.h>
 
 #include <fcntl.h>
@@ -151,6 +153,18 @@ std::string ServerProcess::Post(const std::string& target,
 
 std::string ServerProcess::Reports(const std::string& endpoint) const {
     return Get("/__test/reports?endpoint=" + endpoint);
+}
+
+DevServer::DevServer() {
+    const int port = FreePort();
+    m_config = WriteConfig(m_dir.path(), port);
+    m_server = std::make_unique<ServerProcess>(m_dir.path() / "server.db", m_config, port);
+    m_server->Start();
+}
+
+DevServer::~DevServer() {
+    m_server.reset();
+    game::NetConfig::SetFile({});
 }
 
 } // namespace e2etest

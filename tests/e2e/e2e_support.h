@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,24 @@ private:
     std::filesystem::path m_db, m_config;
     int m_port;
     pid_t m_pid = -1;
+};
+
+/// pillarclimb-server in a process of its own on a free port, running until the object goes, with
+/// the development configuration pointing at it (config(), as a runner's --config), both in a
+/// temporary folder. The game's configuration file is set back to the default at the end.
+class DevServer {
+public:
+    DevServer();
+    ~DevServer();
+    const std::filesystem::path& dir() const { return m_dir.path(); }
+    const std::filesystem::path& config() const { return m_config; }
+    ServerProcess& process() { return *m_server; }
+    int port() const { return m_server->port(); }
+
+private:
+    TempDir m_dir;
+    std::filesystem::path m_config;
+    std::unique_ptr<ServerProcess> m_server;
 };
 
 } // namespace e2etest

@@ -5,30 +5,17 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/sim/sim_support.h"
 
-#include "game/net/net_config.h"
-
 #include <gtest/gtest.h>
 
 namespace {
 
 class SimSdkStartup : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const int port = e2etest::FreePort();
-        m_config = e2etest::WriteConfig(m_dir.path(), port);
-        m_server = std::make_unique<e2etest::ServerProcess>(m_dir.path() / "server.db", m_config, port);
-        m_server->Start();
-    }
-    void TearDown() override {
-        m_server.reset();
-        game::NetConfig::SetFile({});
-    }
-
     // The run's SDK calls and web requests: "sdk:init", "request:/User/Login 200", …
     std::vector<std::string> Steps(const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> args = {"--scene",         "Empty",         "--sdk",
-                                         "standin",         "--sdk-startup", "--config",
-                                         m_config.string(), "--seconds",     "5"};
+        std::vector<std::string> args = {
+            "--scene",   "Empty", "--sdk", "standin", "--sdk-startup", "--config", m_server.config().string(),
+            "--seconds", "5"};
         args.insert(args.end(), extra.begin(), extra.end());
         const simtest::SimRun run = simtest::Sim(args);
         EXPECT_EQ(run.status, 0) << run.errors;
@@ -57,9 +44,7 @@ protected:
         return steps;
     }
 
-    e2etest::TempDir m_dir;
-    std::filesystem::path m_config;
-    std::unique_ptr<e2etest::ServerProcess> m_server;
+    e2etest::DevServer m_server;
 };
 
 TEST_F(SimSdkStartup, TheTraceShowsTheChainTheVerifiedLoginAndTheRegistration) {

@@ -5,6 +5,7 @@
 
 #include "tests/game/support/menu_fixture.h"
 #include "tests/game/support/page_support.h"
+#include "tests/game/support/screen_layout.h"
 
 #include "game/core/dispatcher.h"
 #include "game/core/event_args.h"
@@ -25,9 +26,6 @@ using gametest::kActive;
 using gametest::LevelFixture;
 
 namespace {
-
-// Canvas units kept clear at the top (the notch) and at the bottom and sides (rounded corners).
-constexpr float kTopMargin = 90, kBottomMargin = 50, kSideMargin = 20;
 
 struct PageState {
     const char* name;
@@ -125,15 +123,6 @@ engine::GameObject* TopPage() {
     return nullptr;
 }
 
-bool Inside(const engine::Rect& r, const engine::Rect& area) {
-    return r.x >= area.x - 0.5f && r.y >= area.y - 0.5f && r.x + r.width <= area.x + area.width + 0.5f &&
-           r.y + r.height <= area.y + area.height + 0.5f;
-}
-
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 TEST_P(PageLayout, ButtonsAreOnTheScreenOnTopAndApart) {
     const auto& [state, screen] = GetParam();
     gametest::MenuFixture fixture({.level = {.table = LevelFixture::QuietTable(20),
@@ -147,33 +136,12 @@ TEST_P(PageLayout, ButtonsAreOnTheScreenOnTopAndApart) {
     else
         level.Load();
     state.arrange(level);
-    const float scale = engine::GameObject::Find("Canvas")->GetComponent<engine::Canvas>()->scaleFactor();
-    const engine::Rect safe{kSideMargin * scale, kBottomMargin * scale,
-                            static_cast<float>(screen.width) - 2 * kSideMargin * scale,
-                            static_cast<float>(screen.height) - (kTopMargin + kBottomMargin) * scale};
-    const engine::Rect whole{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
-    const engine::EventSystem& events = engine::EventSystem::Current();
-
     engine::GameObject* page = TopPage();
     ASSERT_NE(page, nullptr);
-    std::vector<std::pair<std::string, engine::Rect>> shown;
-    engine::World::Current().ForEachObject([&](engine::GameObject* obj) {
-        if (!obj->activeInHierarchy()) return;
-        auto* rt = obj->GetComponent<engine::RectTransform>();
-        if (!rt) return;
-        const engine::Rect r = rt->ScreenRect();
-        if (const auto* text = obj->GetComponent<engine::Text>(); text && !text->text.empty())
-            EXPECT_TRUE(Inside(r, whole)) << obj->Path() << " runs off the screen";
-        if (!obj->GetComponent<engine::Button>() || !obj->transform().IsChildOf(&page->transform())) return;
-        EXPECT_TRUE(Inside(r, safe)) << obj->Path() << " is not clear of the screen's edges";
-        const engine::Vector2 centre = engine::ScreenCentreOf(*obj);
-        const engine::GameObject* top = events.ObjectAt(centre);
-        EXPECT_TRUE(top && top->transform().IsChildOf(&obj->transform()))
-            << obj->Path() << " is covered by " << (top ? top->Path() : "nothing");
-        for (const auto& [other, rect] : shown)
-            EXPECT_FALSE(Overlap(r, rect)) << obj->Path() << " overlaps " << other;
-        shown.emplace_back(obj->Path(), r);
-    });
+    const auto shown =
+        gametest::CheckScreenLayout(screen.width, screen.height, [page](engine::GameObject& obj) {
+            return obj.GetComponent<engine::Button>() && obj.transform().IsChildOf(&page->transform());
+        });
     for (const char* button : state.buttons) {
         const bool found = std::any_of(shown.begin(), shown.end(), [&](const auto& s) {
             return s.first.size() >= std::strlen(button) &&

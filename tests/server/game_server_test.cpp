@@ -109,6 +109,19 @@ TEST_F(ServerTest, KeepsEachPlayerRecordAndHandsItBackInsideDataInfo) {
               static_cast<int>(game::server::ErrorCode::NoRecord));
 }
 
+TEST_F(ServerTest, ARecordReadFailsAsAskedWithTheNoRecordCodeOrAServerFault) {
+    const std::string read = "/Api/GeneralClientServer/getPlayerInfo" + SignedQuery("userId=u1");
+    EXPECT_EQ(Get("/Api/GeneralClientServer/playerInfoReport" + SignedQuery("userId=u1&info={}")),
+              R"({"status":1})");
+    const std::string path = "/Api/GeneralClientServer/getPlayerInfo";
+    EXPECT_EQ(Post("/__test/control", {{"fail_path", path}, {"fail_next", "1"}, {"fail_with", "fault"}}),
+              R"({"status":1})");
+    EXPECT_EQ(Code(Get(read)), static_cast<int>(game::server::ErrorCode::ServerFault));
+    EXPECT_EQ(Post("/__test/control", {{"fail_path", path}, {"fail_next", "1"}}), R"({"status":1})");
+    EXPECT_EQ(Code(Get(read)), static_cast<int>(game::server::ErrorCode::NoRecord)) << "the endpoint's own";
+    EXPECT_EQ(Code(Get(read)), 0) << "the record again";
+}
+
 TEST_F(ServerTest, StoresTextThatLooksLikeSqlAsPlainText) {
     const std::string user = "x'); DROP TABLE players; --";
     EXPECT_EQ(Get("/Api/GeneralClientServer/playerInfoReport" + SignedQuery("userId=" + user + "&info={}")),

@@ -95,6 +95,16 @@ TEST(LoadFailure, ASceneThatDoesNotExistEndsTheRunNamingIt) {
     EXPECT_NE(run.errors.find("NoSuchScene.json"), std::string::npos) << run.errors;
 }
 
+TEST(LoadFailure, ALoginSceneWithoutItsToggleEndsTheRunWithOneNamingIt) {
+    BrokenAssets assets;
+    assets.Change("Scenes/Login.json", "\"tog\": \"Canvas/Terms/tog\",", "");
+    const auto run = Sim({"--assets", assets.dir(), "--frames", "30"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("the login scene's LoginScene has no \"tog\""), std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(run.With("request").empty()) << "a scene that cannot work reads no record";
+}
+
 TEST(LoadFailure, TheDesktopGameShowsASceneThatCannotBeLoadedInItsWindow) {
     BrokenAssets assets;
     assets.Write("Scenes/GameScene.json", "{\"objects\": [");

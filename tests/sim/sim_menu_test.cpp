@@ -1,6 +1,6 @@
-// The runner from the menu: a run starts at "MainMenu", plays level after level from scripted
-// presses, goes back to the menu, and ends where the game quits. --level goes back to a level
-// already unlocked, too.
+// The runner from the menu: a run from "MainMenu" plays level after level from scripted presses,
+// goes back to the menu, and ends where the game quits. --level goes back to a level already
+// unlocked, too.
 
 #include "sim_support.h"
 
@@ -18,11 +18,12 @@ using simtest::SimRun;
 
 namespace {
 
-// Every run talks to servers that refuse: nothing reaches a server running on this machine.
+// Every run starts at the menu and talks to servers that refuse: nothing reaches a server running
+// on this machine.
 class SimMenu : public ::testing::Test {
 protected:
     SimRun Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--config", servers.file().string()});
+        args.insert(args.begin(), {"--scene", "MainMenu", "--config", servers.file().string()});
         return Sim(args);
     }
     // Presses "play", declines the gift when "no thanks" shows, then whatever `more` holds.
@@ -46,7 +47,7 @@ protected:
     testfiles::RefusingServers servers;
 };
 
-TEST_F(SimMenu, ARunStartsAtTheMenuAndWaitsThereTenSeconds) {
+TEST_F(SimMenu, ARunFromTheMenuWaitsThereTenSeconds) {
     const auto run = Run({});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.lines.front()["scene"], "MainMenu");

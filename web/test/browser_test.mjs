@@ -5,7 +5,8 @@
 //   2. pictures of two moments of that run differ from `pillarclimb --screenshot` by little;
 //   3. nothing is reported as an error in the page's console;
 //   4. after a reload in the same browser profile, the stored preferences are read back: the
-//      second visit, to the menu, starts as `pillarclimb sim` does on the same data a second time;
+//      second visit, through the login scene to the menu, goes as `pillarclimb sim` does on the
+//      same data a second time;
 //   5. the menu of a new player reports to the development game server the page came from, and
 //      the server stores it; its quit dialog ends the game;
 //   6. the engine's web requests work on the browser's fetch (web/checks/web_client_check.cpp).
@@ -35,7 +36,10 @@ const DT = 1 / 60;
 const TAPS = Array.from({ length: 78 }, (_, i) => (4.2 + i / 3).toFixed(6)).join(',');
 const SHOTS = [2.5, 9];
 const PICTURE_LIMIT = 0.02; // mean colour difference, of 1
-const SECOND_VISIT_FRAMES = 120;
+// A visit from the first scene: the login scene (about 60 frames) and then the menu.
+const SECOND_VISIT_FRAMES = 240;
+// The frames of the menu compared, counted from the frame that loads it.
+const MENU_FRAMES = 60;
 
 function options() {
   const args = process.argv.slice(2);
@@ -60,6 +64,22 @@ function comparable(lines, frames) {
     .filter((l) => l.frame !== undefined && l.frame < frames && (l.scene || l.event || l.sound))
     .map((l) => `${l.frame} ${l.t} ` +
       (l.scene ? `scene ${l.scene}` : l.event ? `event ${l.event} ${timeless(l.payload)}` : `sound ${l.sound}`));
+}
+
+// The same for a visit from the login scene. The login waits for the player's record, which the
+// browser receives when it receives it (the runner waits for each reply): the login's lines are
+// compared in their order, the menu's with their frames counted from the one that loads it.
+function comparableVisit(lines) {
+  const all = comparable(lines, Infinity);
+  const at = all.findIndex((l) => l.endsWith(' scene MainMenu'));
+  if (at < 0) return [...all.map((l) => l.replace(/^\S+ \S+ /, '')), '(the menu did not open)'];
+  const menuFrame = Number(all[at].split(' ')[0]);
+  const login = all.slice(0, at).map((l) => l.replace(/^\S+ \S+ /, ''));
+  const menu = all.slice(at)
+    .map((l) => [Number(l.split(' ')[0]) - menuFrame, l.replace(/^\S+ \S+ /, '')])
+    .filter(([frame]) => frame < MENU_FRAMES)
+    .map(([frame, rest]) => `menu+${frame} ${rest}`);
+  return [...login, ...menu];
 }
 
 function firstDifference(a, b) {
@@ -98,11 +118,13 @@ async function main() {
     const configFile = join(work, 'pillarclimb.toml');
     await writeFile(configFile, config);
 
-    // The scripted run plays the game scene at once; the second visit opens the menu.
+    // The scripted run plays the game scene at once; the second visit opens the menu through the
+    // login scene. A new player's login goes first: it leaves the player's record on the server,
+    // which the second visits, native and in the browser, then both read.
     const data = join(work, 'native-data');
     const first = await sim(o.native, ['--scene', 'GameScene', '--taps', TAPS, '--data-dir', data, '--config', configFile]);
-    const second = await sim(o.native, ['--frames', String(SECOND_VISIT_FRAMES), '--data-dir', data, '--config', configFile]);
     const newPlayer = await sim(o.native, ['--frames', String(SECOND_VISIT_FRAMES), '--config', configFile]);
+    const second = await sim(o.native, ['--frames', String(SECOND_VISIT_FRAMES), '--data-dir', data, '--config', configFile]);
     const shots = [];
     for (const [i, at] of SHOTS.entries()) {
       const file = join(work, `native-${i}.png`);
@@ -185,10 +207,10 @@ async function main() {
     await page.waitFor('!Module.pillarStorage.busy', 10, 'the preferences to be stored');
     await page.navigate(base);
     await page.waitFor(`Module.pillarState.frame >= ${SECOND_VISIT_FRAMES}`, 60, 'the second visit');
-    const again = comparable(await page.evaluate('Module.pillarTrace'), SECOND_VISIT_FRAMES);
-    const expected = comparable(second.lines, SECOND_VISIT_FRAMES);
+    const again = comparableVisit(await page.evaluate('Module.pillarTrace'));
+    const expected = comparableVisit(second.lines);
     const secondMismatch = firstDifference(again, expected);
-    const differs = firstDifference(expected, comparable(newPlayer.lines, SECOND_VISIT_FRAMES)) !== null;
+    const differs = firstDifference(expected, comparableVisit(newPlayer.lines)) !== null;
     check('a second visit reads the stored preferences back', !secondMismatch && differs,
           secondMismatch ?? (differs ? 'its menu is that of a returning player' : 'the native second run starts as a new player'));
 

@@ -166,9 +166,19 @@ TEST_F(Command, ScreenshotsPresetTheGameAndPressItsButtons) {
 
 TEST_F(Command, TheStandInSdkStartsWithTheGame) {
     const auto file = dir / "sdk.png";
-    const Outcome run = Pillarclimb("--screenshot " + file.string() + " --at 0.5 --sdk standin");
+    const Outcome run =
+        Pillarclimb("--screenshot " + file.string() + " --at 0.5 --sdk standin --scene GameScene");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("platform SDK stand-in: ready"), std::string::npos) << run.output;
+}
+
+TEST_F(Command, TheLoginScenesManagerLogsInThroughTheStandInSdk) {
+    const auto file = dir / "login.png";
+    const Outcome run = Pillarclimb("--screenshot " + file.string() + " --at 1 --sdk standin");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("OnLoginTrue"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("platform SDK stand-in: ready"), std::string::npos)
+        << "one bridge: the manager's";
 }
 
 TEST_F(Command, HelpListsTheOptions) {

@@ -5,6 +5,7 @@
 // repeat costs no index write on every commit. Entries are the rows' ids under a 64-bit hash of
 // the text: the caller reads a candidate row to tell a repeat from a hash collision.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,8 @@ public:
     std::vector<int64_t> Rows(uint64_t key, int64_t since) const;
     /// Forgets every entry stored before `since`.
     void ForgetBefore(int64_t since);
+    /// Entries held.
+    size_t size() const { return m_rows.size(); }
 
 private:
     std::unordered_multimap<uint64_t, Row> m_rows;

@@ -30,14 +30,15 @@ PlainReportServer::PlainReportServer(const std::string& path, const std::filesys
     if (sqlite3_open(db.c_str(), &m_db) != SQLITE_OK)
         throw std::runtime_error(db.string() + ": " + sqlite3_errmsg(m_db));
     Exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", db);
-    Exec(
-        m_db,
-        "CREATE TABLE reports (id INTEGER PRIMARY KEY, endpoint TEXT NOT NULL, received_at INTEGER NOT NULL, "
-        "data TEXT NOT NULL)",
-        db);
-    if (sqlite3_prepare_v2(
-            m_db, "INSERT INTO reports (endpoint, received_at, data) VALUES ('loginStepLog', ?1, ?2)", -1,
-            &m_insert, nullptr) != SQLITE_OK)
+    Exec(m_db,
+         "CREATE TABLE reports (id INTEGER PRIMARY KEY, endpoint TEXT NOT NULL, user_id TEXT NOT NULL, "
+         "client_time INTEGER NOT NULL, received_at INTEGER NOT NULL, data TEXT NOT NULL, params TEXT NOT "
+         "NULL)",
+         db);
+    if (sqlite3_prepare_v2(m_db,
+                           "INSERT INTO reports (endpoint, user_id, client_time, received_at, data, params) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                           -1, &m_insert, nullptr) != SQLITE_OK)
         throw std::runtime_error(db.string() + ": " + sqlite3_errmsg(m_db));
 
     m_http.new_task_queue = [connections] {

@@ -51,9 +51,9 @@ const SignedEndpoint& EndpointTable::RequestOrder() {
     return e;
 }
 
-const std::set<std::string>& EndpointTable::AllKeys() {
-    static const std::set<std::string> keys = [] {
-        std::set<std::string> all;
+const ParamText::KeySet& EndpointTable::AllKeys() {
+    static const ParamText::KeySet keys = [] {
+        ParamText::KeySet all;
         auto add = [&](const SignedEndpoint& e) { all.insert(e.keys.begin(), e.keys.end()); };
         for (const SignedEndpoint& e : LogEndpoints()) add(e);
         for (const SignedEndpoint* e :

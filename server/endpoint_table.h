@@ -3,7 +3,8 @@
 // writes them. The table is the server's whole knowledge of the API: routes, parameter checks and
 // the repeat rule of the log reports all read it.
 
-#include <set>
+#include "server/param_text.h"
+
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     static const SignedEndpoint& VerifyLogin();
     static const SignedEndpoint& RequestOrder();
     /// Every key of every signed endpoint above.
-    static const std::set<std::string>& AllKeys();
+    static const ParamText::KeySet& AllKeys();
 };
 
 } // namespace game::server

@@ -48,6 +48,18 @@ std::string NewOrderId(int64_t now) {
     return id;
 }
 
+// The name a log endpoint's reports are stored under: the last part of its path.
+std::string ReportName(const SignedEndpoint& endpoint) {
+    return endpoint.path.substr(endpoint.path.rfind('/') + 1);
+}
+
+ServerStore::Names QueuedReports() {
+    ServerStore::Names names;
+    for (const SignedEndpoint& endpoint : EndpointTable::LogEndpoints())
+        if (endpoint.queued) names.insert(ReportName(endpoint));
+    return names;
+}
+
 bool FromLoopback(const httplib::Request& req) {
     return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1";
 }
@@ -66,8 +78,9 @@ ErrorCode RefusalOf(const std::string& path) {
 
 GameServer::GameServer(ServerOptions options)
     : now([] { return static_cast<int64_t>(std::time(nullptr)); }), m_options(std::move(options)),
-      m_store(std::make_unique<ServerStore>(m_options.db)), m_http(std::make_unique<httplib::Server>()),
-      m_failEvery(m_options.failEvery), m_delayMs(m_options.delayMs) {
+      m_store(std::make_unique<ServerStore>(m_options.db, QueuedReports())),
+      m_http(std::make_unique<httplib::Server>()), m_failEvery(m_options.failEvery),
+      m_delayMs(m_options.delayMs) {
     m_http->new_task_queue = [max = m_options.maxConnections] { return new ConnectionPool(max); };
     m_http->set_socket_options([this](socket_t socket) {
         httplib::default_socket_options(socket);
@@ -219,8 +232,7 @@ namespace {
 // added. Both are refused, so that a signed text counts only where it was meant to.
 bool HoldsAnotherKey(const ParamText::Pairs& pairs) {
     for (const auto& [key, value] : pairs)
-        for (const std::string& other : EndpointTable::AllKeys())
-            if (ParamText::HoldsKey(value, other)) return true;
+        if (ParamText::HoldsKey(value, EndpointTable::AllKeys())) return true;
     return false;
 }
 
@@ -310,8 +322,8 @@ void GameServer::Routes() {
 }
 
 void GameServer::LogEndpoint(const SignedEndpoint& endpoint) {
-    m_http->Get(endpoint.path, [this, &endpoint, name = endpoint.path.substr(endpoint.path.rfind('/') + 1)](
-                                   const httplib::Request& req, httplib::Response& res) {
+    m_http->Get(endpoint.path, [this, &endpoint, name = ReportName(endpoint)](const httplib::Request& req,
+                                                                              httplib::Response& res) {
         auto request = ReadRequest(req, res, endpoint);
         if (!request) return;
         ServerStore::Report r;
@@ -322,7 +334,6 @@ void GameServer::LogEndpoint(const SignedEndpoint& endpoint) {
         r.data = request->text.data;
         r.request = Identity(request->text, req, kOk);
         r.fields = std::move(request->pairs);
-        r.repeatsByText = endpoint.queued;
         if (m_store->AddReport(std::move(r)) == ServerStore::Outcome::Repeat)
             Note(req, "a repeat of a stored report: answered, not stored again");
         res.set_content(kOk, kJson);

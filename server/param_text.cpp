@@ -1,6 +1,23 @@
 #include "server/param_text.h"
 
+#include <algorithm>
+
 namespace game::server {
+
+namespace {
+
+// One look at each '&' of the value, however many keys there are: the name it starts runs to the
+// next '=' (keys hold neither '&' nor '=').
+template <class IsKey> bool NamesAKey(std::string_view value, IsKey isKey) {
+    for (size_t at = value.find('&'); at != std::string_view::npos; at = value.find('&', at + 1)) {
+        const std::string_view rest = value.substr(at + 1);
+        const size_t equals = rest.find('=');
+        if (equals != std::string_view::npos && isKey(rest.substr(0, equals))) return true;
+    }
+    return false;
+}
+
+} // namespace
 
 std::optional<ParamText::Pairs> ParamText::Read(std::string_view text, const std::vector<std::string>& keys) {
     Pairs pairs;
@@ -19,17 +36,18 @@ std::optional<ParamText::Pairs> ParamText::Read(std::string_view text, const std
     }
     // A value runs up to the next expected key, so a key given twice hides inside a value.
     for (const auto& [key, value] : pairs)
-        for (const std::string& k : keys)
-            if (HoldsKey(value, k)) return std::nullopt;
+        if (HoldsKey(value, keys)) return std::nullopt;
     return pairs;
 }
 
-bool ParamText::HoldsKey(std::string_view value, std::string_view key) {
-    for (size_t at = value.find('&'); at != std::string_view::npos; at = value.find('&', at + 1)) {
-        const std::string_view rest = value.substr(at + 1);
-        if (rest.size() > key.size() && rest.starts_with(key) && rest[key.size()] == '=') return true;
-    }
-    return false;
+bool ParamText::HoldsKey(std::string_view value, const std::vector<std::string>& keys) {
+    return NamesAKey(value, [&](std::string_view name) {
+        return std::find(keys.begin(), keys.end(), name) != keys.end();
+    });
+}
+
+bool ParamText::HoldsKey(std::string_view value, const KeySet& keys) {
+    return NamesAKey(value, [&](std::string_view name) { return keys.contains(name); });
 }
 
 std::string ParamText::Value(const Pairs& pairs, std::string_view key) {

@@ -1,12 +1,10 @@
 #include "server/server_store.h"
 
-#include "server/signature.h"
 #include "server/store_schema.h"
+#include "server/wal_checkpointer.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
-
-#include <iostream>
 
 namespace game::server {
 
@@ -28,9 +26,13 @@ void Bind(sqlite3_stmt* s, int i, const std::string& text) {
     sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-std::string Text(sqlite3_stmt* s, int column) {
+std::string_view TextView(sqlite3_stmt* s, int column) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
+    return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string_view();
+}
+
+std::string Text(sqlite3_stmt* s, int column) {
+    return std::string(TextView(s, column));
 }
 
 std::string ParamsJson(const ServerStore::Report& r) {
@@ -66,7 +68,8 @@ private:
     bool m_done = false;
 };
 
-ServerStore::ServerStore(std::filesystem::path file) : m_file(std::move(file)) {
+ServerStore::ServerStore(std::filesystem::path file, Names queuedEndpoints)
+    : m_file(std::move(file)), m_queuedEndpoints(std::move(queuedEndpoints)) {
     if (m_file.has_parent_path()) std::filesystem::create_directories(m_file.parent_path());
     if (sqlite3_open_v2(m_file.c_str(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -79,7 +82,8 @@ ServerStore::ServerStore(std::filesystem::path file) : m_file(std::move(file)) {
     sqlite3_busy_timeout(m_db, 5000);
     try {
         // A commit in the write-ahead log survives a crash of the server; NORMAL leaves the disk's
-        // own flush to the checkpoints (a power cut may lose the last commits).
+        // own flush to the checkpoints (a power cut may lose the last commits), which
+        // WalCheckpointer runs off the request path.
         char* error = nullptr;
         if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
                          &error) != SQLITE_OK) {
@@ -96,11 +100,9 @@ ServerStore::ServerStore(std::filesystem::path file) : m_file(std::move(file)) {
     m_begin = Prepare("BEGIN");
     m_commit = Prepare("COMMIT");
     m_rollback = Prepare("ROLLBACK");
-    m_addReport =
-        Prepare("INSERT INTO reports (endpoint, user_id, client_time, received_at, data, params, data_md5) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    m_findText = Prepare("SELECT 1 FROM reports WHERE endpoint = ?1 AND user_id = ?2 AND data_md5 = ?3 "
-                         "AND received_at >= ?4 AND data = ?5 LIMIT 1");
+    m_addReport = Prepare("INSERT INTO reports (endpoint, user_id, client_time, received_at, data, params) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    m_readText = Prepare("SELECT endpoint, user_id, data FROM reports WHERE id = ?1");
     m_remember =
         Prepare("INSERT OR IGNORE INTO signed_requests (sign, time, path, reply) VALUES (?1, ?2, ?3, ?4)");
     m_answer = Prepare("SELECT reply FROM signed_requests WHERE sign = ?1 AND time = ?2");
@@ -117,11 +119,14 @@ ServerStore::ServerStore(std::filesystem::path file) : m_file(std::move(file)) {
     m_payOrder = Prepare("UPDATE orders SET paid_at = CASE WHEN paid_at = 0 THEN ?2 ELSE paid_at END "
                          "WHERE order_id = ?1");
     m_countCheck = Prepare("UPDATE orders SET checks = checks + 1 WHERE order_id = ?1");
+    LoadRecentTexts();
+    m_checkpointer = std::make_unique<WalCheckpointer>(m_file, m_db, m_mutex);
 }
 
 ServerStore::~ServerStore() {
+    m_checkpointer.reset();
     for (sqlite3_stmt* s :
-         {m_begin, m_commit, m_rollback, m_addReport, m_findText, m_remember, m_answer, m_forget, m_putPlayer,
+         {m_begin, m_commit, m_rollback, m_addReport, m_readText, m_remember, m_answer, m_forget, m_putPlayer,
           m_getPlayer, m_addOrder, m_getOrder, m_confirmOrder, m_payOrder, m_countCheck})
         sqlite3_finalize(s);
     sqlite3_close(m_db);
@@ -138,58 +143,62 @@ void ServerStore::Fail(const std::string& what) const {
     throw StoreError(m_file.string() + ": " + what + " failed: " + sqlite3_errmsg(m_db));
 }
 
+void ServerStore::LoadRecentTexts() {
+    // Rows are in the order they arrived: the newest first, back to a window before the newest.
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(m_db,
+                           "SELECT id, endpoint, user_id, data, received_at FROM reports ORDER BY id DESC",
+                           -1, &s, nullptr) != SQLITE_OK)
+        Fail("reading the recent reports");
+    std::optional<int64_t> since;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const RecentTexts::Row row{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 4)};
+        if (!since) since = row.receivedAt - kRepeatWindowSeconds;
+        if (row.receivedAt < *since) {
+            rc = SQLITE_DONE;
+            break;
+        }
+        const std::string_view endpoint = TextView(s, 1);
+        if (m_queuedEndpoints.contains(endpoint))
+            m_recentTexts.Add(RecentTexts::Key(endpoint, TextView(s, 2), TextView(s, 3)), row);
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) Fail("reading the recent reports");
+}
+
 ServerStore::Outcome ServerStore::AddReport(Report report) {
-    // What needs no connection is made before waiting for one, so that a commit holds it shortly.
+    // What needs no connection is made before a commit takes it, so that the commit holds the
+    // connection shortly.
     Pending pending;
     pending.report = std::move(report);
-    pending.md5 = Signature::Md5Hex(pending.report.data);
     pending.report.params = ParamsJson(pending.report);
-    std::unique_lock queue(m_queueMutex);
-    m_pending.push_back(&pending);
-    // Group commit: whoever finds no commit running commits every report waiting, its own among
-    // them; the others wait for that commit, or for the next one, which takes theirs.
-    while (!pending.done) {
-        if (m_committing) {
-            m_committed.wait(queue);
-            continue;
-        }
-        m_committing = true;
-        std::vector<Pending*> batch;
-        batch.swap(m_pending);
-        queue.unlock();
-        std::string error;
-        try {
-            Commit(batch);
-        } catch (const StoreError& e) {
-            error = e.what();
-            std::cerr << "pillarclimb-server: " << error << "\n";
-        }
-        queue.lock();
-        for (Pending* p : batch) {
-            p->error = error;
-            p->done = true;
-        }
-        m_committing = false;
-        m_committed.notify_all();
-    }
-    if (!pending.error.empty()) throw StoreError(pending.error);
+    pending.byText = m_queuedEndpoints.contains(pending.report.endpoint);
+    if (pending.byText)
+        pending.textKey =
+            RecentTexts::Key(pending.report.endpoint, pending.report.userId, pending.report.data);
+    const std::string error =
+        m_groups.Submit(pending, [this](const std::vector<Pending*>& group) { Commit(group); });
+    if (!error.empty()) throw StoreError(error);
     return pending.outcome;
 }
 
-void ServerStore::Commit(const std::vector<Pending*>& batch) {
+void ServerStore::Commit(const std::vector<Pending*>& group) {
     std::lock_guard lock(m_mutex);
     Transaction transaction(*this);
-    for (Pending* p : batch) p->outcome = Insert(*p);
-    ForgetOldRequests(batch.back()->report.receivedAt);
+    Remembered stored;
+    for (Pending* p : group) p->outcome = Insert(*p, stored);
+    ForgetOldRequests(group.back()->report.receivedAt);
     transaction.Commit();
+    // Only what is committed: a failed commit leaves nothing to mistake a report sent again for.
+    for (const auto& [key, row] : stored) m_recentTexts.Add(key, row);
 }
 
-ServerStore::Outcome ServerStore::Insert(const Pending& pending) {
+ServerStore::Outcome ServerStore::Insert(const Pending& pending, Remembered& stored) {
     const Report& rep = pending.report;
-    const std::string& md5 = pending.md5;
     // The same signed request again carries the same text: where repeats are found by their text,
     // remembering the signature as well would only cost a second lookup and write.
-    if (rep.repeatsByText ? StoredWithinWindow(rep, md5) : !Remember(rep.request)) return Outcome::Repeat;
+    if (pending.byText ? StoredWithinWindow(pending, stored) : !Remember(rep.request)) return Outcome::Repeat;
     Reset reset(m_addReport);
     Bind(m_addReport, 1, rep.endpoint);
     Bind(m_addReport, 2, rep.userId);
@@ -197,8 +206,10 @@ ServerStore::Outcome ServerStore::Insert(const Pending& pending) {
     sqlite3_bind_int64(m_addReport, 4, rep.receivedAt);
     Bind(m_addReport, 5, rep.data);
     Bind(m_addReport, 6, rep.params);
-    Bind(m_addReport, 7, md5);
     if (sqlite3_step(m_addReport) != SQLITE_DONE) Fail("storing a report");
+    if (pending.byText)
+        stored.emplace_back(pending.textKey,
+                            RecentTexts::Row{sqlite3_last_insert_rowid(m_db), rep.receivedAt});
     return Outcome::Stored;
 }
 
@@ -222,22 +233,29 @@ std::string ServerStore::AnswerTo(const SignedRequest& request) {
     return request.answer;
 }
 
-bool ServerStore::StoredWithinWindow(const Report& rep, const std::string& md5) {
-    Reset reset(m_findText);
-    Bind(m_findText, 1, rep.endpoint);
-    Bind(m_findText, 2, rep.userId);
-    Bind(m_findText, 3, md5);
-    sqlite3_bind_int64(m_findText, 4, rep.receivedAt - kRepeatWindowSeconds);
-    Bind(m_findText, 5, rep.data);
-    const int rc = sqlite3_step(m_findText);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("looking for an earlier report");
-    return rc == SQLITE_ROW;
+bool ServerStore::StoredWithinWindow(const Pending& pending, const Remembered& storedNow) {
+    const Report& rep = pending.report;
+    std::vector<int64_t> rows = m_recentTexts.Rows(pending.textKey, rep.receivedAt - kRepeatWindowSeconds);
+    for (const auto& [key, row] : storedNow)
+        if (key == pending.textKey) rows.push_back(row.id);
+    // A row under the same key holds the same text, unless the hashes of two texts collide.
+    for (const int64_t row : rows) {
+        Reset reset(m_readText);
+        sqlite3_bind_int64(m_readText, 1, row);
+        const int rc = sqlite3_step(m_readText);
+        if (rc == SQLITE_ROW && TextView(m_readText, 0) == rep.endpoint &&
+            TextView(m_readText, 1) == rep.userId && TextView(m_readText, 2) == rep.data)
+            return true;
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("looking for an earlier report");
+    }
+    return false;
 }
 
 void ServerStore::ForgetOldRequests(int64_t now) {
     // Once an hour is plenty: a request older than the window was refused as stale long before.
     if (now < m_forgotUntil) return;
     m_forgotUntil = now + 3600;
+    m_recentTexts.ForgetBefore(now - kRepeatWindowSeconds);
     Reset reset(m_forget);
     sqlite3_bind_int64(m_forget, 1, now - kRepeatWindowSeconds);
     if (sqlite3_step(m_forget) != SQLITE_DONE) Fail("forgetting old requests");

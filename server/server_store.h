@@ -5,14 +5,21 @@
 // a mutex, serves every request thread.
 //
 // Nothing is answered before it is committed. Reports, the bulk of the traffic, are committed in
-// groups: reports that arrive while a commit runs go together into the next one, so that a burst
-// costs a few commits while each request still waits for its own.
+// groups (GroupCommit): reports that arrive while a commit runs go together into the next one, so
+// that a burst costs a few commits while each request still waits for its own. A queued report
+// sent again is found in a memory of the day's queued reports (RecentTexts), and the write-ahead
+// log is checkpointed on a thread of its own (WalCheckpointer): a commit writes the report's row
+// and nothing else.
 
-#include <condition_variable>
+#include "server/group_commit.h"
+#include "server/recent_texts.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -22,6 +29,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace game::server {
+
+class WalCheckpointer;
 
 /// A storage failure; the message names the database file.
 class StoreError : public std::runtime_error {
@@ -52,9 +61,6 @@ public:
         /// When `params` is empty, the writer writes these as that JSON object.
         std::vector<std::pair<std::string, std::string>> fields;
         SignedRequest request;
-        /// Also a repeat: the same endpoint, user and parameter text stored within the repeat window
-        /// (reports that the game sends again until they are confirmed).
-        bool repeatsByText = false;
     };
     struct Order {
         std::string orderId;
@@ -71,8 +77,11 @@ public:
     static constexpr int64_t kRepeatWindowSeconds = 24 * 60 * 60;
 
     /// Opens or creates the database (write-ahead log), bringing an older one up to date.
-    /// Throws StoreError.
-    explicit ServerStore(std::filesystem::path file);
+    /// A report of one of `queuedEndpoints` (which the game sends again until it is confirmed) is a
+    /// repeat when the same endpoint, user and parameter text was stored within the repeat window;
+    /// any other report is a repeat only as the same signed request again. Throws StoreError.
+    using Names = std::set<std::string, std::less<>>;
+    explicit ServerStore(std::filesystem::path file, Names queuedEndpoints = {});
     ~ServerStore();
     ServerStore(const ServerStore&) = delete;
     ServerStore& operator=(const ServerStore&) = delete;
@@ -105,38 +114,40 @@ public:
 private:
     struct Pending {
         Report report;
-        std::string md5; ///< of the report's parameter text
+        bool byText = false; ///< a queued report, whose repeats are found by their text
+        uint64_t textKey = 0;
         Outcome outcome = Outcome::Stored;
-        std::string error;
-        bool done = false;
     };
+    /// The queued reports of a commit in progress, which the memory of texts takes once committed.
+    using Remembered = std::vector<std::pair<uint64_t, RecentTexts::Row>>;
     class Transaction;
 
     sqlite3_stmt* Prepare(const char* sql) const;
     [[noreturn]] void Fail(const std::string& what) const;
-    void Commit(const std::vector<Pending*>& batch);
-    Outcome Insert(const Pending& pending);
+    void LoadRecentTexts();
+    void Commit(const std::vector<Pending*>& group);
+    Outcome Insert(const Pending& pending, Remembered& stored);
     /// Records `request` as seen; false when it was seen before.
     bool Remember(const SignedRequest& request);
     std::string AnswerTo(const SignedRequest& request);
-    bool StoredWithinWindow(const Report& report, const std::string& md5);
+    bool StoredWithinWindow(const Pending& pending, const Remembered& storedNow);
     void ForgetOldRequests(int64_t now);
 
     std::filesystem::path m_file;
+    const Names m_queuedEndpoints;
     sqlite3* m_db = nullptr;
 
-    mutable std::mutex m_mutex; // the connection
-    std::mutex m_queueMutex;    // the reports waiting for a commit
-    std::condition_variable m_committed;
-    std::vector<Pending*> m_pending;
-    bool m_committing = false;
+    mutable std::mutex m_mutex; // the connection, and the memory of texts
+    GroupCommit<Pending> m_groups;
+    RecentTexts m_recentTexts;
     int64_t m_forgotUntil = 0;
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
 
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_rollback = nullptr;
     sqlite3_stmt* m_addReport = nullptr;
-    sqlite3_stmt* m_findText = nullptr;
+    sqlite3_stmt* m_readText = nullptr;
     sqlite3_stmt* m_remember = nullptr;
     sqlite3_stmt* m_answer = nullptr;
     sqlite3_stmt* m_forget = nullptr;

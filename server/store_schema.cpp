@@ -58,6 +58,15 @@ ALTER TABLE orders ADD COLUMN checks INTEGER NOT NULL DEFAULT 0;
 PRAGMA user_version = 2;
 )sql";
 
+// Version 3: a queued report sent again is found in the store's memory of the day's reports, made
+// anew from this table when it opens; the index on the texts and their MD5s, which cost a write on
+// every commit, go.
+const char* kToVersion3 = R"sql(
+DROP INDEX IF EXISTS reports_by_text;
+ALTER TABLE reports DROP COLUMN data_md5;
+PRAGMA user_version = 3;
+)sql";
+
 void Exec(sqlite3* db, const std::string& file, const char* sql, const char* what) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return;
@@ -90,6 +99,7 @@ void StoreSchema::SetUp(sqlite3* db, const std::string& file) {
     Exec(db, file, kTables, "cannot set up the database");
     if (version < 1) Exec(db, file, kToVersion1, "cannot bring the database to version 1");
     if (version < 2) Exec(db, file, kToVersion2, "cannot bring the database to version 2");
+    if (version < 3) Exec(db, file, kToVersion3, "cannot bring the database to version 3");
     Exec(db, file, "COMMIT", "cannot set up the database");
 }
 

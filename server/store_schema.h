@@ -10,7 +10,7 @@ namespace game::server {
 
 class StoreSchema {
 public:
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
     /// Creates the tables, or updates those of an older version; throws StoreError naming `file`.
     static void SetUp(sqlite3* db, const std::string& file);
 };

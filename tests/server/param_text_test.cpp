@@ -23,4 +23,20 @@ TEST(ParamText, RefusesOtherKeysOrders) {
     EXPECT_TRUE(ParamText::Read("a=&b=", keys));
 }
 
+TEST(ParamText, FindsAKeyThatAValueHolds) {
+    const std::vector<std::string> keys{"step", "userId"};
+    const ParamText::KeySet keySet(keys.begin(), keys.end());
+    const std::pair<const char*, bool> cases[] = {
+        {"9&step=1", true},     {"&step=", true},
+        {"a&b&userId=2", true}, {"a&b", false},
+        {"x&step", false},      {"x&steps=1", false},
+        {"x&ste=1", false},     {"step=1", false},
+        {"a=&step", false},     {"{\"x\":\"&userId=\"}", true},
+    };
+    for (const auto& [value, holds] : cases) {
+        EXPECT_EQ(ParamText::HoldsKey(value, keys), holds) << value;
+        EXPECT_EQ(ParamText::HoldsKey(value, keySet), holds) << value;
+    }
+}
+
 } // namespace

@@ -128,12 +128,15 @@ TEST_F(PaymentStandIn, ADatabaseOfTheEarlierVersionIsBroughtUpToDate) {
     m_server.reset();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((m_dir / "server.db").c_str(), &db), SQLITE_OK);
-    // What version 1 had: no payment columns.
-    ASSERT_EQ(sqlite3_exec(db,
-                           "ALTER TABLE orders DROP COLUMN paid_at; ALTER TABLE orders DROP COLUMN checks; "
-                           "PRAGMA user_version = 1;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    // What version 1 had: no payment columns, and the index on the reports' texts.
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "ALTER TABLE orders DROP COLUMN paid_at; ALTER TABLE orders DROP COLUMN checks; "
+                     "ALTER TABLE reports ADD COLUMN data_md5 TEXT NOT NULL DEFAULT ''; "
+                     "CREATE INDEX reports_by_text ON reports (endpoint, user_id, data_md5, received_at); "
+                     "PRAGMA user_version = 1;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     StartServer({});
     const Json orders = Orders();

@@ -92,6 +92,27 @@ TEST_F(ServerTest, RecognisesRepeatsAfterARestart) {
     EXPECT_EQ(m_server->store().Reports().size(), 2u);
 }
 
+TEST_F(ServerTest, RecognisesAQueuedReportStoredBeforeTheUpdateThatDroppedTheTextIndex) {
+    EXPECT_EQ(Get(kLevelPath + SignedQuery(kLevelStart)), R"({"status":1})");
+    m_server.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / "server.db").c_str(), &db), SQLITE_OK);
+    // What version 2 had: each text's MD5, and an index on them that cost a write every commit.
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "ALTER TABLE reports ADD COLUMN data_md5 TEXT NOT NULL DEFAULT ''; "
+                     "CREATE INDEX reports_by_text ON reports (endpoint, user_id, data_md5, received_at); "
+                     "PRAGMA user_version = 2;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+
+    StartServer({});
+    m_now += 90;
+    EXPECT_EQ(Get(kLevelPath + SignedQuery(kLevelStart, m_now)), R"({"status":1})");
+    EXPECT_EQ(m_server->store().Reports("checkpointLog").size(), 1u);
+}
+
 TEST_F(ServerTest, OpensADatabaseOfTheFirstServerAndKeepsItsContent) {
     m_server.reset();
     std::filesystem::remove_all(m_dir);

@@ -106,7 +106,7 @@ async function main() {
   };
   // The web-request checks' answers come from a plain file server of their own; the game's page
   // from the development game server, which answers the game's reports.
-  const { close: closeServer, port } = await serveFolder(resolve(o.page));
+  const { close: closeServer, port, visits } = await serveFolder(resolve(o.page));
   const sourceConfig = fileURLToPath(new URL('../../config/pillarclimb.toml', import.meta.url));
   let game;
   let browser;
@@ -286,6 +286,7 @@ async function main() {
     await page.navigate(`http://127.0.0.1:${port}/web_client_check.html`);
     await page.waitFor('Module.pillarChecksDone', 30, 'the web-request checks');
     for (const c of await page.evaluate('Module.pillarChecks')) check(`web requests: ${c.name}`, c.ok, c.detail);
+    check('web requests: nothing reaches where a redirect points', visits.stolen === 0, `${visits.stolen} visits`);
 
     const sizes = {};
     for (const f of ['pillarclimb.wasm', 'pillarclimb.data', 'pillarclimb.js', 'pillarclimb.data.js', 'index.html'])

@@ -41,8 +41,6 @@ const SHOTS = [2.5, 9];
 const PICTURE_LIMIT = 0.02; // mean colour difference, of 1
 // A visit from the first scene: the login scene (about 60 frames) and then the menu.
 const SECOND_VISIT_FRAMES = 240;
-// The frames of the menu compared, counted from the frame that loads it.
-const MENU_FRAMES = 60;
 // A new player's game from the login scene: the menu's free banana (a video, then its "claim"),
 // "play" at 4 s, and the level, loaded after the button's 0.1 s animation, climbed with the taps of
 // the scripted run; none of them comes after the win (at about 28 s), on the result page.
@@ -76,22 +74,6 @@ function comparable(lines, frames) {
     .filter((l) => l.frame !== undefined && l.frame < frames && (l.scene || l.event || l.sound))
     .map((l) => `${l.frame} ${l.t} ` +
       (l.scene ? `scene ${l.scene}` : l.event ? `event ${l.event} ${timeless(l.payload)}` : `sound ${l.sound}`));
-}
-
-// The same for a visit from the login scene. The login waits for the player's record, which the
-// browser receives when it receives it (the runner waits for each reply): the login's lines are
-// compared in their order, the menu's with their frames counted from the one that loads it.
-function comparableVisit(lines) {
-  const all = comparable(lines, Infinity);
-  const at = all.findIndex((l) => l.endsWith(' scene MainMenu'));
-  if (at < 0) return [...all.map((l) => l.replace(/^\S+ \S+ /, '')), '(the menu did not open)'];
-  const menuFrame = Number(all[at].split(' ')[0]);
-  const login = all.slice(0, at).map((l) => l.replace(/^\S+ \S+ /, ''));
-  const menu = all.slice(at)
-    .map((l) => [Number(l.split(' ')[0]) - menuFrame, l.replace(/^\S+ \S+ /, '')])
-    .filter(([frame]) => frame < MENU_FRAMES)
-    .map(([frame, rest]) => `menu+${frame} ${rest}`);
-  return [...login, ...menu];
 }
 
 function firstDifference(a, b) {
@@ -300,10 +282,10 @@ async function main() {
     await stored();
     await page.navigate(base);
     await page.waitFor(`Module.pillarState.frame >= ${SECOND_VISIT_FRAMES}`, 60, 'the second visit');
-    const again = comparableVisit(await page.evaluate('Module.pillarTrace'));
-    const expected = comparableVisit(second.lines);
+    const again = comparable(await page.evaluate('Module.pillarTrace'), SECOND_VISIT_FRAMES);
+    const expected = comparable(second.lines, SECOND_VISIT_FRAMES);
     const secondMismatch = firstDifference(again, expected);
-    const differs = firstDifference(expected, comparableVisit(newPlayer.lines)) !== null;
+    const differs = firstDifference(expected, comparable(newPlayer.lines, SECOND_VISIT_FRAMES)) !== null;
     check('a second visit reads the stored preferences back', !secondMismatch && differs,
           secondMismatch ?? (differs ? 'its menu is that of a returning player' : 'the native second run starts as a new player'));
 

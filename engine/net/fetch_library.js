@@ -51,23 +51,23 @@ mergeInto(LibraryManager.library, {
         if (response.type === 'opaqueredirect') return finish(PillarFetch.REDIRECT, 0, null);
         if (!response.body) return finish(PillarFetch.ANSWERED, response.status, new Uint8Array(0));
         const reader = response.body.getReader();
-        const parts = [];
+        const chunks = [];
         let size = 0;
         const read = function () {
-          return reader.read().then(function (part) {
+          return reader.read().then(function (chunk) {
             if (transfer.outcome) return; // timed out meanwhile
-            if (part.done) {
+            if (chunk.done) {
               const bytes = new Uint8Array(size);
               let at = 0;
-              for (const p of parts) {
-                bytes.set(p, at);
-                at += p.length;
+              for (const c of chunks) {
+                bytes.set(c, at);
+                at += c.length;
               }
               return finish(PillarFetch.ANSWERED, response.status, bytes);
             }
-            size += part.value.length;
+            size += chunk.value.length;
             if (size > maxBytes) return finish(PillarFetch.TOO_LARGE, response.status, null);
-            parts.push(part.value);
+            chunks.push(chunk.value);
             return read();
           });
         };

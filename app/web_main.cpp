@@ -2,12 +2,15 @@
 //
 // The page's address takes the desktop's options: ?scene=GameScene&level=3&hero=2&seed=7&mute=1
 // &overlay=1. A scripted run, as the browser test makes: ?taps=4.2%2B0.25x40 (the desktop's
-// --taps), ?dt=0.0166667 (a fixed frame time, for the headless runner's exact frames), ?trace=1
-// (the runner's trace lines into Module.pillarTrace), ?shots=2.5,6 (pictures of the frames at
-// these seconds into Module.pillarShots, as --screenshot --at draws them).
+// --taps), ?input=[…] (a list of input events as `pillarclimb sim --input` reads them: button
+// presses by name), ?dt=0.0166667 (a fixed frame time, for the headless runner's exact frames),
+// ?trace=1 (the runner's trace lines into Module.pillarTrace), ?shots=2.5,6 (pictures of the frames
+// at these seconds into Module.pillarShots, as --screenshot --at draws them).
 
 #include "app/desktop_runner.h"
 #include "app/page_lines.h"
+#include "app/sim_input.h"
+#include "app/sim_requests.h"
 #include "app/sim_trace.h"
 #include "app/tap_times.h"
 
@@ -17,6 +20,7 @@
 #include "engine/base/log.h"
 #include "engine/loop/clock.h"
 #include "engine/loop/quit_request.h"
+#include "engine/net/web_client.h"
 #include "engine/ui/screen_capture.h"
 #include "game/game_types.h"
 #include "game/net/net_config.h"
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -47,6 +52,8 @@ struct PageRun {
     bool trace = false;
     std::vector<double> shots;
     size_t nextShot = 0;
+    app::SimInput input;
+    double heldSince = -1; // the page's clock when the frame began waiting for the network
     bool sceneChecked = false;
     engine::WebStorage storage{kDataFolder};
     std::unique_ptr<app::PageLines> lines;
@@ -98,6 +105,13 @@ void ReadOptions(PageRun& run) {
             throw std::invalid_argument("seed=" + *v + " is not a whole number of 0 or more");
     }
     if (auto v = Parameter("taps")) o.taps = *v;
+    if (auto v = Parameter("input")) {
+        try {
+            run.input.AddJson(*v, "input");
+        } catch (const app::SimInputError& e) {
+            throw std::invalid_argument(e.what());
+        }
+    }
     if (auto v = Parameter("dt")) {
         run.fixedDt = Number("dt", *v);
         if (run.fixedDt < 1e-4 || run.fixedDt > 1)
@@ -133,10 +147,13 @@ void UseServedPort() {
     game::NetConfig::Current(); // a bad file is reported now, not at the first request
 }
 
-void WatchShots(PageRun& run) {
+// Before each frame: the input's button presses whose time has come, and the pictures.
+void WatchFrames(PageRun& run) {
     run.app->beforeFrame = [&run](double dt) {
-        if (run.nextShot >= run.shots.size()) return;
         engine::Engine& engine = run.app->engine();
+        run.input.Deliver(engine.clock().unscaledTime(), dt,
+                          [&run](const engine::ScriptedInput& e) { run.app->backend().Schedule(e); });
+        if (run.nextShot >= run.shots.size()) return;
         if (engine.clock().unscaledTime() + dt < run.shots[run.nextShot] - engine::Clock::kSlack) return;
         const int index = static_cast<int>(run.nextShot++);
         const std::string file = "/tmp/shot-" + std::to_string(index) + ".png";
@@ -145,11 +162,28 @@ void WatchShots(PageRun& run) {
     };
 }
 
+// A scripted run (a fixed frame time) repeats the runner's frames: as there, the next frame waits
+// for the web requests in flight (at most app::kRequestWait), so that every reply comes in the
+// frame after its request however the browser's network is paced.
+bool HoldForRequests(PageRun& run, double now) {
+    if (run.fixedDt <= 0) return false;
+    engine::WebClient& web = run.app->engine().Service<engine::WebClient>();
+    web.Poll();
+    const double bound = std::chrono::duration<double>(app::kRequestWait).count();
+    if (web.inFlight() == 0 || (run.heldSince >= 0 && now - run.heldSince >= bound)) {
+        run.heldSince = -1;
+        return false;
+    }
+    if (run.heldSince < 0) run.heldSince = now;
+    return true;
+}
+
 void Frame(void* data) {
     auto& run = *static_cast<PageRun*>(data);
     const double now = emscripten_get_now() / 1000.0;
     try {
         run.storage.Tick(now);
+        if (HoldForRequests(run, now)) return;
         run.app->Frame(now);
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
@@ -195,7 +229,10 @@ void Start(PageRun& run) {
         app::PrepareGame(run.app->engine(), run.options);
         run.app->engine().scenes().RequestLoad(run.options.scene);
         app::ScheduleTaps(run.app->backend(), taps);
-        WatchShots(run);
+        engine::Sdl2Backend& backend = run.app->backend();
+        run.input.Schedule([&backend](const engine::ScriptedInput& e) { backend.Schedule(e); },
+                           {backend.screenWidth() * 0.5f, backend.screenHeight() * 0.5f});
+        WatchFrames(run);
     } catch (const std::exception& e) {
         engine::page::Fail(e.what());
         return;

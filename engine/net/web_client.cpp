@@ -69,38 +69,14 @@ WebClient::~WebClient() {
     curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
-WebClient& WebClient::Current() {
-    return Engine::Current().Service<WebClient>();
-}
-
-WebRequest WebClient::Get(std::string url) {
-    auto t = std::make_shared<detail::WebTransfer>();
-    t->method = "GET";
-    t->url = std::move(url);
-    return Start(std::move(t));
-}
-
-WebRequest WebClient::PostForm(std::string url, const WebForm& form) {
-    auto t = std::make_shared<detail::WebTransfer>();
-    t->method = "POST";
-    t->url = std::move(url);
-    t->body = WebRequest::EncodeForm(form);
-    return Start(std::move(t));
-}
-
 WebRequest WebClient::Start(std::shared_ptr<detail::WebTransfer> t) {
+    if (std::string refusal = Refusal(t->url); !refusal.empty()) return FailedAtOnce(std::move(t), refusal);
     CURL* easy = curl_easy_init();
-    if (!easy) {
-        t->done = true;
-        t->networkError = true;
-        t->error = "could not start the request";
-        return WebRequest(std::move(t));
-    }
+    if (!easy) return FailedAtOnce(std::move(t), "could not start the request");
     auto* data = new EasyData{WriteTarget{t.get(), maxReplyBytes}};
     curl_easy_setopt(easy, CURLOPT_PRIVATE, data);
     curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // A redirect would carry the signed URL, login token and all, to wherever it points.
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -120,10 +96,8 @@ WebRequest WebClient::Start(std::shared_ptr<detail::WebTransfer> t) {
     if (added != CURLM_OK) {
         curl_easy_cleanup(easy);
         delete data;
-        t->done = true;
-        t->networkError = true;
-        t->error = std::string("could not start the request: ") + curl_multi_strerror(added);
-        return WebRequest(std::move(t));
+        return FailedAtOnce(std::move(t),
+                            std::string("could not start the request: ") + curl_multi_strerror(added));
     }
     t->easy = easy;
     m_active.push_back(t);
@@ -161,16 +135,14 @@ void WebClient::Finish(void* handle, int code) {
                 t.error = data->errorBuffer;
             else
                 t.error = curl_easy_strerror(static_cast<CURLcode>(code));
-        } else if (status >= 400) {
-            t.error = "HTTP/1.1 " + std::to_string(status);
-        } else if (status >= 300) {
-            t.error = "HTTP/1.1 " + std::to_string(status) + ": a redirect, not followed";
+        } else {
+            t.error = StatusError(status);
         }
         t.easy = nullptr;
         t.done = true;
         const WebRequest finished(*it);
         m_active.erase(it);
-        for (auto& listener : onFinished) listener(finished);
+        TellFinished(finished);
     }
     curl_multi_remove_handle(static_cast<CURLM*>(m_multi), easy);
     curl_easy_cleanup(easy);

@@ -1,11 +1,14 @@
 #pragma once
-// The engine's web-request client: every transfer of one engine on one curl multi handle, driven
-// without blocking once a frame (just before routines resume). Made on first use as an engine
-// service: Engine::Current().Service<WebClient>().
+// The engine's web-request client: every transfer of one engine, driven without blocking once a
+// frame (just before routines resume). Made on first use as an engine service:
+// Engine::Current().Service<WebClient>(). On the desktop the transfers run on one curl multi handle
+// (web_client.cpp), in a browser on its fetch() (web_client_fetch.cpp); what both share is in
+// web_client_common.cpp.
 //
-// Every transfer has a connect time-out of 10 s and a total time-out of 30 s, so a server that never
-// answers cannot hold a report queue for ever; TLS certificates and host names are always checked.
-// Redirects are never followed: an answer of 300 to 399 is a failed request.
+// Only http and https URLs are fetched. Every transfer has a connect time-out of 10 s and a total
+// time-out of 30 s, so a server that never answers cannot hold a report queue for ever; TLS
+// certificates and host names are always checked. Redirects are never followed: an answer of 300
+// to 399 is a failed request.
 
 #include "engine/net/web_request.h"
 
@@ -46,6 +49,13 @@ public:
 
 private:
     WebRequest Start(std::shared_ptr<detail::WebTransfer> transfer);
+    /// The refusal of a URL that is not fetched at all, empty for one that is.
+    static std::string Refusal(const std::string& url);
+    /// A transfer that failed before it began, finished at once.
+    static WebRequest FailedAtOnce(std::shared_ptr<detail::WebTransfer> transfer, std::string error);
+    /// What an answer's status makes of the transfer: empty for success, else the error.
+    static std::string StatusError(long status);
+    void TellFinished(const WebRequest& finished);
     void Finish(void* easy, int curlCode);
 
     void* m_multi = nullptr;

@@ -1,52 +1,57 @@
-// The engine's web-request client in a browser, on emscripten_fetch (XMLHttpRequest underneath),
-// behind the same interface as the desktop's curl client. The browser calls back between frames;
-// the answers are kept and handed over in Poll, just before routines resume, as on the desktop.
+// The engine's web-request client in a browser, on the page's fetch() (fetch_library.js), behind
+// the same interface as the desktop's curl client. The browser answers between frames; Poll hands
+// the answers over, just before routines resume, in the order in which they came.
 //
-// What the browser decides itself: there is no connect time-out (the total one applies), redirects
-// are followed, certificates are the browser's to check, and a page may only reach servers that
-// allow its origin.
+// What the browser decides itself: there is no connect time-out (the total one applies),
+// certificates are the browser's to check, and a page may only reach servers that allow its
+// origin. A redirect is never followed; the browser does not tell its status, so it is a failed
+// transfer without one.
 
 #include "engine/net/web_client.h"
 
 #include "engine/loop/engine.h"
 
-#include <emscripten/emscripten.h>
-#include <emscripten/fetch.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <string>
 #include <vector>
+
+extern "C" {
+int pillar_fetch_start(const char* method, const char* url, const char* body, size_t bodySize,
+                       int32_t timeoutMs, int32_t maxBytes);
+void pillar_fetch_outcome(int id, int32_t* out);
+void pillar_fetch_copy(int id, char* to);
+void pillar_fetch_close(int id);
+}
 
 namespace engine {
 
 namespace {
 
-// One transfer in the browser, reached through the transfer's `easy` and the fetch's userData.
-struct FetchSlot {
-    emscripten_fetch_t* fetch = nullptr;
-    bool answered = false;
-    uint64_t answerNumber = 0; // the order in which the browser answered
-    unsigned short status = 0;
-    std::string statusText;
-    std::string body;
-    double startedAt = 0;
+// What fetch_library.js reports of a transfer.
+enum class Outcome : int32_t { Running = 0, Answered, NoAnswer, TimedOut, TooLarge, Redirect };
+
+struct FetchOutcome {
+    Outcome outcome = Outcome::Running;
+    int32_t order = 0; ///< the order in which the browser finished it
+    int32_t status = 0;
+    int32_t size = 0;
 };
 
-void OnAnswer(emscripten_fetch_t* fetch) {
-    auto* slot = static_cast<FetchSlot*>(fetch->userData);
-    if (!slot || slot->answered) return;
-    static uint64_t answers = 0;
-    slot->answered = true;
-    slot->answerNumber = ++answers;
-    slot->status = fetch->status;
-    slot->statusText = fetch->statusText;
-    if (fetch->data && fetch->numBytes > 0)
-        slot->body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+FetchOutcome OutcomeOf(int id) {
+    int32_t values[4] = {};
+    pillar_fetch_outcome(id, values);
+    return {static_cast<Outcome>(values[0]), values[1], values[2], values[3]};
 }
 
-bool HttpUrl(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+// JavaScript's numbers are signed 32-bit ones on the way over.
+template <typename T> int32_t Int32(T value) {
+    return static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(value), INT32_MAX));
+}
+
+// The transfer's number in the page, kept in the transfer's handle while it runs.
+int IdOf(const detail::WebTransfer& t) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(t.easy));
 }
 
 } // namespace
@@ -57,10 +62,7 @@ WebClient::WebClient(Engine& engine) {
 
 WebClient::~WebClient() {
     for (auto& t : m_active) {
-        auto* slot = static_cast<FetchSlot*>(t->easy);
-        slot->fetch->userData = nullptr; // closing calls back at once: nobody is listening any more
-        emscripten_fetch_close(slot->fetch);
-        delete slot;
+        pillar_fetch_close(IdOf(*t));
         t->easy = nullptr;
         t->done = true;
         t->networkError = true;
@@ -69,97 +71,52 @@ WebClient::~WebClient() {
     m_active.clear();
 }
 
-WebClient& WebClient::Current() {
-    return Engine::Current().Service<WebClient>();
-}
-
-WebRequest WebClient::Get(std::string url) {
-    auto t = std::make_shared<detail::WebTransfer>();
-    t->method = "GET";
-    t->url = std::move(url);
-    return Start(std::move(t));
-}
-
-WebRequest WebClient::PostForm(std::string url, const WebForm& form) {
-    auto t = std::make_shared<detail::WebTransfer>();
-    t->method = "POST";
-    t->url = std::move(url);
-    t->body = WebRequest::EncodeForm(form);
-    return Start(std::move(t));
-}
-
 WebRequest WebClient::Start(std::shared_ptr<detail::WebTransfer> t) {
-    if (!HttpUrl(t->url)) {
-        t->done = true;
-        t->networkError = true;
-        t->error = "only http and https URLs are fetched";
-        return WebRequest(std::move(t));
-    }
-    static const char* const kFormHeaders[] = {"Content-Type",
-                                               "application/x-www-form-urlencoded;charset=UTF-8", nullptr};
-    emscripten_fetch_attr_t attr;
-    emscripten_fetch_attr_init(&attr);
-    std::strncpy(attr.requestMethod, t->method.c_str(), sizeof attr.requestMethod - 1);
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.timeoutMSecs = static_cast<unsigned long>(totalTimeout.count());
-    attr.onsuccess = &OnAnswer;
-    attr.onerror = &OnAnswer;
-    if (t->method == "POST") {
-        attr.requestHeaders = kFormHeaders;
-        attr.requestData = t->body.c_str();
-        attr.requestDataSize = t->body.size();
-    }
-    auto* slot = new FetchSlot;
-    slot->startedAt = emscripten_get_now();
-    attr.userData = slot;
-    slot->fetch = emscripten_fetch(&attr, t->url.c_str());
-    if (!slot->fetch) {
-        delete slot;
-        t->done = true;
-        t->networkError = true;
-        t->error = "could not start the request";
-        return WebRequest(std::move(t));
-    }
-    t->easy = slot;
+    if (std::string refusal = Refusal(t->url); !refusal.empty()) return FailedAtOnce(std::move(t), refusal);
+    const bool post = t->method == "POST";
+    const int id = pillar_fetch_start(t->method.c_str(), t->url.c_str(), post ? t->body.c_str() : nullptr,
+                                      t->body.size(), Int32(totalTimeout.count()), Int32(maxReplyBytes));
+    t->easy = reinterpret_cast<void*>(static_cast<intptr_t>(id));
     m_active.push_back(t);
     return WebRequest(std::move(t));
 }
 
-
 void WebClient::Poll() {
-    std::vector<std::shared_ptr<detail::WebTransfer>> answered;
+    std::vector<std::pair<FetchOutcome, std::shared_ptr<detail::WebTransfer>>> finished;
     for (const auto& t : m_active)
-        if (static_cast<FetchSlot*>(t->easy)->answered) answered.push_back(t);
-    if (answered.empty()) return;
-    std::sort(answered.begin(), answered.end(), [](const auto& a, const auto& b) {
-        return static_cast<FetchSlot*>(a->easy)->answerNumber <
-               static_cast<FetchSlot*>(b->easy)->answerNumber;
-    });
-    for (const auto& t : answered) {
-        auto* slot = static_cast<FetchSlot*>(t->easy);
-        const double seconds = (emscripten_get_now() - slot->startedAt) / 1000.0;
-        // 0: no answer at all; 65535: closed before it came.
-        const bool noAnswer = slot->status == 0 || slot->status == 0xFFFF;
-        t->responseCode = noAnswer ? 0 : slot->status;
-        if (noAnswer) {
-            t->networkError = true;
-            t->error = seconds * 1000 >= static_cast<double>(totalTimeout.count())
-                           ? "timed out after " + std::to_string(totalTimeout.count()) + " ms"
-                           : "no answer (refused, unreachable or not allowed for this page)";
-        } else if (slot->body.size() > maxReplyBytes) {
-            t->networkError = true;
+        if (const FetchOutcome o = OutcomeOf(IdOf(*t)); o.outcome != Outcome::Running)
+            finished.emplace_back(o, t);
+    if (finished.empty()) return;
+    std::sort(finished.begin(), finished.end(),
+              [](const auto& a, const auto& b) { return a.first.order < b.first.order; });
+    for (const auto& [o, t] : finished) {
+        const int id = IdOf(*t);
+        t->networkError = o.outcome != Outcome::Answered;
+        t->responseCode = o.outcome == Outcome::Answered ? o.status : 0;
+        switch (o.outcome) {
+        case Outcome::Answered:
+            t->text.resize(static_cast<size_t>(o.size));
+            pillar_fetch_copy(id, t->text.data());
+            t->error = StatusError(o.status);
+            break;
+        case Outcome::TimedOut:
+            t->error = "timed out after " + std::to_string(totalTimeout.count()) + " ms";
+            break;
+        case Outcome::TooLarge:
             t->error = "the reply is larger than " + std::to_string(maxReplyBytes) + " bytes";
-        } else {
-            t->text = std::move(slot->body);
-            if (slot->status >= 400) t->error = "HTTP/1.1 " + std::to_string(slot->status);
+            break;
+        case Outcome::Redirect:
+            t->error = "a redirect, not followed";
+            break;
+        default:
+            t->error = "no answer (refused, unreachable or not allowed for this page)";
+            break;
         }
-        emscripten_fetch_close(slot->fetch);
-        delete slot;
+        pillar_fetch_close(id);
         t->easy = nullptr;
         t->done = true;
         m_active.erase(std::find(m_active.begin(), m_active.end(), t));
-        const WebRequest finished(t);
-        for (auto& listener : onFinished) listener(finished);
+        TellFinished(WebRequest(t));
     }
 }
 

@@ -38,7 +38,7 @@ struct WebTransfer {
     long responseCode = 0;
     std::string text;
     std::string error;
-    void* easy = nullptr; ///< the curl handle while in flight
+    void* easy = nullptr; ///< the client's handle of the transfer while in flight
 };
 } // namespace detail
 

@@ -1,4 +1,4 @@
-// The engine's web requests in a browser (emscripten_fetch), against the browser test's server:
+// The engine's web requests in a browser (the page's fetch()), against the browser test's server:
 // each case is a request awaited over real frames, its outcome checked as the game would read it.
 // Results go to Module.pillarChecks ({name, ok, detail}) and Module.pillarChecksDone.
 
@@ -137,8 +137,18 @@ int main() {
          [](const WebRequest& r) {
              return Expect(r.isNetworkError() && r.responseCode() == 0, "no answer", r);
          }},
+        // The test's server counts the visits to where the redirect points: none may come.
+        {"a redirect is a failed request and is not followed",
+         [] { return WebRequest::Get(Url("/check/moved?data=sid%3dtoken&sign=abc")); },
+         [](const WebRequest& r) {
+             return Expect(r.failed() && r.text().empty() && r.error().find("redirect") != std::string::npos,
+                           "a redirect refused", r);
+         }},
         {"only http and https are fetched", [] { return WebRequest::Get("file:///etc/passwd"); },
-         [](const WebRequest& r) { return Expect(r.isNetworkError() && r.text().empty(), "a refusal", r); }},
+         [](const WebRequest& r) {
+             return Expect(r.isNetworkError() && r.text().empty() && r.error().find("only http") == 0,
+                           "a refusal", r);
+         }},
     };
     emscripten_set_main_loop_arg(&Frame, &c, 0, false);
     return 0;

@@ -9,7 +9,10 @@
 //      same data a second time;
 //   5. the menu of a new player reports to the development game server the page came from, and
 //      the server stores it; its quit dialog ends the game;
-//   6. the engine's web requests work on the browser's fetch (web/checks/web_client_check.cpp).
+//   6. a new player's game from the login scene, through the menu to a level's result, goes as in
+//      `pillarclimb sim`, and the next visit keeps its progress: the record the server answers
+//      holds it, and the device goes on at the next level;
+//   7. the engine's web requests work on the browser's fetch (web/checks/web_client_check.cpp).
 // It prints the figures (frames a second, load size, picture differences) and ends with the
 // line "N passed, N failed".
 //
@@ -17,7 +20,7 @@
 //        --server build/server/pillarclimb-server [--keep DIR]
 
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -38,8 +41,15 @@ const SHOTS = [2.5, 9];
 const PICTURE_LIMIT = 0.02; // mean colour difference, of 1
 // A visit from the first scene: the login scene (about 60 frames) and then the menu.
 const SECOND_VISIT_FRAMES = 240;
-// The frames of the menu compared, counted from the frame that loads it.
-const MENU_FRAMES = 60;
+// A new player's game from the login scene: the menu's free banana (a video, then its "claim"),
+// "play" at 4 s, and the level, loaded after the button's 0.1 s animation, climbed with the taps of
+// the scripted run; none of them comes after the win (at about 28 s), on the result page.
+const GAME_INPUT = [{ t: 2, button: 'btnBanana' }, { t: 3, button: 'btnClaim' }, { t: 4, button: 'btnPlay' }];
+const LEVEL_LOADS = 4.1;
+const GAME_TAPS = TAPS.split(',').slice(0, 63).map((t) => (Number(t) + LEVEL_LOADS).toFixed(6)).join(',');
+// The next visit: "play", and "no, thanks" to the gift offer that comes first: the level starts.
+const RETURN_INPUT = [{ t: 2, button: 'btnPlay' }, { t: 5, button: 'btnCloseReward' }];
+const RETURN_FRAMES = 330;
 
 function options() {
   const args = process.argv.slice(2);
@@ -66,22 +76,6 @@ function comparable(lines, frames) {
       (l.scene ? `scene ${l.scene}` : l.event ? `event ${l.event} ${timeless(l.payload)}` : `sound ${l.sound}`));
 }
 
-// The same for a visit from the login scene. The login waits for the player's record, which the
-// browser receives when it receives it (the runner waits for each reply): the login's lines are
-// compared in their order, the menu's with their frames counted from the one that loads it.
-function comparableVisit(lines) {
-  const all = comparable(lines, Infinity);
-  const at = all.findIndex((l) => l.endsWith(' scene MainMenu'));
-  if (at < 0) return [...all.map((l) => l.replace(/^\S+ \S+ /, '')), '(the menu did not open)'];
-  const menuFrame = Number(all[at].split(' ')[0]);
-  const login = all.slice(0, at).map((l) => l.replace(/^\S+ \S+ /, ''));
-  const menu = all.slice(at)
-    .map((l) => [Number(l.split(' ')[0]) - menuFrame, l.replace(/^\S+ \S+ /, '')])
-    .filter(([frame]) => frame < MENU_FRAMES)
-    .map(([frame, rest]) => `menu+${frame} ${rest}`);
-  return [...login, ...menu];
-}
-
 function firstDifference(a, b) {
   for (let i = 0; i < Math.max(a.length, b.length); ++i)
     if (a[i] !== b[i]) return `line ${i + 1}: browser "${a[i] ?? '(none)'}", native "${b[i] ?? '(none)'}"`;
@@ -96,6 +90,84 @@ async function sim(native, args) {
   return { lines, final: lines[lines.length - 1].final };
 }
 
+// A new player on a server of its own: the login scene, the menu's banana, level 1 played to its
+// result; then the next visit. Both visits are compared with `pillarclimb sim` runs on the same
+// data against another fresh server, frame by frame; the record that the server answers to the
+// next visit's login (read off the browser's network) must hold the banana and the level unlocked.
+async function newPlayersGame(o, page, work, { config, stored }) {
+  const servers = [];
+  try {
+    const start = async (name) => {
+      const folder = join(work, name);
+      await mkdir(folder);
+      const server = await startGameServer(o.server, { config, webRoot: resolve(o.page), work: folder });
+      servers.push(server);
+      const file = join(folder, 'pillarclimb.toml');
+      await writeFile(file, (await readFile(config, 'utf8')).replace(/^port = .*$/m, `port = ${server.port}`));
+      return { server, config: file, folder };
+    };
+    const [browserSide, nativeSide] = [await start('new-player'), await start('new-player-native')];
+    const inputFile = async (name, events) => {
+      const file = join(nativeSide.folder, name);
+      await writeFile(file, JSON.stringify(events));
+      return file;
+    };
+    const data = join(nativeSide.folder, 'data');
+    const common = ['--data-dir', data, '--config', nativeSide.config];
+    const game = await sim(o.native, ['--input', await inputFile('game.json', GAME_INPUT), '--taps', GAME_TAPS, ...common]);
+    const again = await sim(o.native, ['--input', await inputFile('return.json', RETURN_INPUT),
+                                       '--frames', String(RETURN_FRAMES), ...common]);
+
+    const origin = `http://127.0.0.1:${browserSide.server.port}`;
+    const base = `${origin}/index.html?seed=${SEED}&dt=${DT}&trace=1`;
+    const frames = game.final.frames;
+    await page.navigate(`${base}&input=${encodeURIComponent(JSON.stringify(GAME_INPUT))}&taps=${encodeURIComponent(GAME_TAPS)}`);
+    await page.waitFor(`Module.pillarState.frame >= ${frames}`, frames * DT * 4 + 30, "the new player's game");
+    const played = await page.evaluate('Module.pillarTrace');
+    const a = comparable(played, frames), b = comparable(game.lines, frames);
+    const won = played.some((l) => l.includes('"event":"GameOverShowView"') && l.includes('"isWin":true')) &&
+                played.some((l) => l.includes('"sound":"ui_win"'));
+
+    // The next visit, its login's record read off the browser's network.
+    await stored();
+    const records = [];
+    const listen = (method, params) => {
+      if (method === 'Network.responseReceived' && params.response.url.includes('/getPlayerInfo?'))
+        records.push(params.requestId);
+    };
+    page.on(listen);
+    await page.send('Network.enable');
+    await page.navigate(`${base}&input=${encodeURIComponent(JSON.stringify(RETURN_INPUT))}`);
+    await page.waitFor(`Module.pillarState.frame >= ${RETURN_FRAMES}`, RETURN_FRAMES * DT * 4 + 30, 'the next visit');
+    const returned = await page.evaluate('Module.pillarTrace');
+    let record = null;
+    if (records.length === 1) {
+      const { body } = await page.send('Network.getResponseBody', { requestId: records[0] });
+      const info = JSON.parse(body).data?.info;
+      record = typeof info === 'string' ? JSON.parse(info) : info;
+    }
+    await page.send('Network.disable');
+    const readLines = returned.map((l) => JSON.parse(l)).filter((l) => l.request?.url.includes('/getPlayerInfo?'));
+    const level = returned.map((l) => JSON.parse(l)).find((l) => l.event === 'PlayLevel')?.payload.levelid;
+    const kept = readLines.length === 1 && readLines[0].request.status === 200 && record !== null &&
+                 record.BananaNum === game.final.bananas && game.final.bananas > 0 && record.levelLocked?.[1] === 1 &&
+                 level === 2;
+    return {
+      frames,
+      lines: b.length,
+      mismatch: firstDifference(a, b),
+      won,
+      returnMismatch: firstDifference(comparable(returned, RETURN_FRAMES), comparable(again.lines, RETURN_FRAMES)),
+      kept,
+      keptDetail: `the record read: ${readLines.map((l) => l.request.status).join(', ') || 'none'}, ` +
+                  `its bananas ${record?.BananaNum} (the game left ${game.final.bananas}), ` +
+                  `its levels unlocked ${record?.levelLocked?.slice(0, 3).join(',')}…; the level played next ${level}`,
+    };
+  } finally {
+    for (const server of servers) await server.close();
+  }
+}
+
 async function main() {
   const o = options();
   const work = await mkdtemp(join(tmpdir(), 'pillarclimb-browser-'));
@@ -106,7 +178,7 @@ async function main() {
   };
   // The web-request checks' answers come from a plain file server of their own; the game's page
   // from the development game server, which answers the game's reports.
-  const { close: closeServer, port } = await serveFolder(resolve(o.page));
+  const { close: closeServer, port, visits } = await serveFolder(resolve(o.page));
   const sourceConfig = fileURLToPath(new URL('../../config/pillarclimb.toml', import.meta.url));
   let game;
   let browser;
@@ -202,15 +274,18 @@ async function main() {
     }
 
     // The data folder is copied to IndexedDB half a second after it last changed.
-    await page.waitFor('Module.pillarStorage && !Module.pillarStorage.busy', 10, 'the preferences to be stored');
-    await new Promise((r) => setTimeout(r, 1500));
-    await page.waitFor('!Module.pillarStorage.busy', 10, 'the preferences to be stored');
+    const stored = async () => {
+      await page.waitFor('Module.pillarStorage && !Module.pillarStorage.busy', 10, 'the preferences to be stored');
+      await new Promise((r) => setTimeout(r, 1500));
+      await page.waitFor('!Module.pillarStorage.busy', 10, 'the preferences to be stored');
+    };
+    await stored();
     await page.navigate(base);
     await page.waitFor(`Module.pillarState.frame >= ${SECOND_VISIT_FRAMES}`, 60, 'the second visit');
-    const again = comparableVisit(await page.evaluate('Module.pillarTrace'));
-    const expected = comparableVisit(second.lines);
+    const again = comparable(await page.evaluate('Module.pillarTrace'), SECOND_VISIT_FRAMES);
+    const expected = comparable(second.lines, SECOND_VISIT_FRAMES);
     const secondMismatch = firstDifference(again, expected);
-    const differs = firstDifference(expected, comparableVisit(newPlayer.lines)) !== null;
+    const differs = firstDifference(expected, comparable(newPlayer.lines, SECOND_VISIT_FRAMES)) !== null;
     check('a second visit reads the stored preferences back', !secondMismatch && differs,
           secondMismatch ?? (differs ? 'its menu is that of a returning player' : 'the native second run starts as a new player'));
 
@@ -270,12 +345,21 @@ async function main() {
     check('quit in the menu ends the game on the page', !!gameEnded && said.includes('Thanks for playing'),
           `${said || 'nothing said'}; ${seen.join(', ')}`);
 
+    // A new player's game, served by a server of its own: a new origin is a new device to the
+    // browser, and both servers, the page's and the native runs', start without a record.
+    const newGame = await newPlayersGame(o, page, work, { config: sourceConfig, stored });
+    check("a new player's game from the login scene to the level's result goes as in pillarclimb sim",
+          !newGame.mismatch && newGame.won, newGame.mismatch ?? `${newGame.lines} lines over ${newGame.frames} frames, the level won`);
+    check('the next visit keeps the progress: the server answers it, the device goes on at level 2',
+          !newGame.returnMismatch && newGame.kept, newGame.returnMismatch ?? newGame.keptDetail);
+
     check('no error in the console', errors.length === 0, errors.slice(0, 5).join(' | '));
 
     // What cannot be played is said on the page (these write errors to the console on purpose).
     for (const [query, says] of [['scene=NoSuchScene', "the scene 'NoSuchScene' did not load"],
                                  ['seed=-1', 'seed=-1 is not a whole number'],
-                                 ['dt=fast', 'dt=fast is not a number']]) {
+                                 ['dt=fast', 'dt=fast is not a number'],
+                                 [`input=${encodeURIComponent('[{"t":1,"type":"jump"}]')}`, 'input: event 0: no event type "jump"']]) {
       await page.navigate(`${origin}/index.html?mute=1&${query}`);
       const shown = await page.waitFor('Module.pillarState.failed', 30, `the page's message for ${query}`);
       const onPage = await page.evaluate('document.getElementById("message").hidden ? "" : document.getElementById("message").textContent');
@@ -286,6 +370,7 @@ async function main() {
     await page.navigate(`http://127.0.0.1:${port}/web_client_check.html`);
     await page.waitFor('Module.pillarChecksDone', 30, 'the web-request checks');
     for (const c of await page.evaluate('Module.pillarChecks')) check(`web requests: ${c.name}`, c.ok, c.detail);
+    check('web requests: nothing reaches where a redirect points', visits.stolen === 0, `${visits.stolen} visits`);
 
     const sizes = {};
     for (const f of ['pillarclimb.wasm', 'pillarclimb.data', 'pillarclimb.js', 'pillarclimb.data.js', 'index.html'])

@@ -15,9 +15,10 @@ const TYPES = {
 
 export async function serveFolder(folder) {
   const root = normalize(folder + sep);
+  const visits = { stolen: 0 };
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    if (path.startsWith('/check/') && check(path, request, response)) return;
+    if (path.startsWith('/check/') && check(path, request, response, visits)) return;
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
     try {
       if (!file.startsWith(root) || !(extname(file) in TYPES)) throw new Error('not served');
@@ -34,11 +35,12 @@ export async function serveFolder(folder) {
     server.closeAllConnections(); // the slow answer's too
     server.close();
   };
-  return { server, close, port: server.address().port };
+  return { server, close, port: server.address().port, visits };
 }
 
 // The web-request checks' answers (web/checks/web_client_check.cpp); false: not one of them.
-function check(path, request, response) {
+// `visits.stolen` counts the requests that followed the redirect of /check/moved.
+function check(path, request, response, visits) {
   const text = (status, body) => {
     response.writeHead(status, { 'Content-Type': 'text/plain' });
     response.end(body);
@@ -46,6 +48,14 @@ function check(path, request, response) {
   if (path === '/check/text') text(200, 'hello from the server\n');
   else if (path === '/check/big') text(200, 'x'.repeat(5000));
   else if (path === '/check/slow') setTimeout(() => text(200, 'too late'), 5000);
+  else if (path === '/check/moved') {
+    // On to another place, with the signed query and its login token.
+    response.writeHead(302, { Location: `/check/stolen${new URL(request.url, 'http://x').search}`, 'Content-Type': 'text/plain' });
+    response.end('moved\n');
+  } else if (path === '/check/stolen') {
+    ++visits.stolen;
+    text(200, '{"status":1}');
+  }
   else if (path === '/check/echo') {
     let body = '';
     request.on('data', (d) => (body += d));

@@ -76,7 +76,7 @@ int Sdl2Audio::Play(const AudioClip& clip, float volume, bool loop) {
     }
     const int voice = m_next++;
     // Forget voices that ended on their own so the map stays small.
-    std::erase_if(m_channelOfVoice, [this](const auto& e) { return !Mix_Playing(e.second); });
+    std::erase_if(m_channelOfVoice, [](const auto& e) { return !Mix_Playing(e.second); });
     m_voiceOnChannel[static_cast<size_t>(channel)] = voice;
     m_channelOfVoice[voice] = channel;
     Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));

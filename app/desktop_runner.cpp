@@ -23,6 +23,8 @@
 #include "game/net/net_config.h"
 #include "game/world/climb_manager.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>

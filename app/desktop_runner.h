@@ -4,13 +4,15 @@
 
 #include "app/sdk_launch.h"
 
-#include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+} // namespace CLI
 
 namespace engine {
 class Engine;

@@ -8,6 +8,8 @@
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 
+#include <CLI/CLI.hpp>
+
 #include <stdexcept>
 
 namespace app {

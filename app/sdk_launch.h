@@ -13,10 +13,13 @@
 
 #include "game/sdk/standin_script.h"
 
-#include <CLI/CLI.hpp>
-
 #include <optional>
 #include <string>
+
+// CLI11 stays in the files that parse options: it compiles code into every file that includes it.
+namespace CLI {
+class App;
+} // namespace CLI
 
 namespace app {
 

@@ -29,6 +29,7 @@
 #include "engine/net/web_client.h"
 #include "engine/prefs/prefs.h"
 
+#include <CLI/CLI.hpp>
 #include <sys/resource.h>
 
 #include <cstdio>

@@ -12,6 +12,7 @@
 #include "engine/backend/headless/headless_app.h"
 #include "engine/res/resources.h"
 
+#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -303,9 +303,9 @@ void GameServer::Routes() {
     };
     for (const auto& [path, payKey] : checks) {
         m_bodyRoutes.insert(path);
-        m_http->Post(path, [this, payKey](const httplib::Request& req, httplib::Response& res,
-                                          const httplib::ContentReader& body) {
-            CheckOrder(req, res, body, *payKey);
+        m_http->Post(path, [this, key = payKey](const httplib::Request& req, httplib::Response& res,
+                                                const httplib::ContentReader& body) {
+            CheckOrder(req, res, body, *key);
         });
     }
     if (m_options.testControl) {

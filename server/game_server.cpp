@@ -3,50 +3,24 @@
 #include "server/body_limit.h"
 #include "server/connection_pool.h"
 #include "server/form_text.h"
+#include "server/json_reply.h"
 #include "server/signature.h"
 #include "server/text_check.h"
 
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <sys/socket.h>
 
 #include <chrono>
 #include <ctime>
 #include <iostream>
-#include <map>
-#include <mutex>
-#include <random>
 
 namespace game::server {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr const char* kGameId = "10";
-constexpr const char* kJson = "application/json; charset=utf-8";
-constexpr const char* kOk = R"({"status":1})";
 constexpr int kListenQueue = 512;
-
-std::string JsonText(const Json& body) {
-    // Whatever was stored is answerable, even a text that slipped in before the UTF-8 check.
-    return body.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-void Reply(httplib::Response& res, const Json& body) {
-    res.set_content(JsonText(body), kJson);
-}
-
-std::string NewOrderId(int64_t now) {
-    static std::mutex mutex;
-    static std::random_device rd;
-    std::lock_guard lock(mutex);
-    static const char* kHex = "0123456789abcdef";
-    std::string id = "PC" + std::to_string(now);
-    for (int i = 0; i < 12; ++i) id += kHex[rd() & 15];
-    return id;
-}
 
 // The name a log endpoint's reports are stored under: the last part of its path.
 std::string ReportName(const SignedEndpoint& endpoint) {
@@ -58,10 +32,6 @@ ServerStore::Names QueuedReports() {
     for (const SignedEndpoint& endpoint : EndpointTable::LogEndpoints())
         if (endpoint.queued) names.insert(ReportName(endpoint));
     return names;
-}
-
-bool FromLoopback(const httplib::Request& req) {
-    return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1";
 }
 
 // The refusal an endpoint gives when it says no: what a failure injected by the test control
@@ -383,179 +353,6 @@ void GameServer::VerifyLogin(const httplib::Request& req, httplib::Response& res
     Reply(res, Json{{"status", 1},
                     {"data", Json{{"pf_id", request->Value("pf_id")},
                                   {"channel_id", request->Value("channel_id")}}}});
-}
-
-void GameServer::RequestOrder(const httplib::Request& req, httplib::Response& res) {
-    const auto request = ReadRequest(req, res, EndpointTable::RequestOrder());
-    if (!request) return;
-    if (!Fixed("devOS", request->Value("devOS"), "1", req, res) ||
-        !Fixed("pf_id", request->Value("pf_id"), "2", req, res) ||
-        !Fixed("channel_id", request->Value("channel_id"), "5", req, res))
-        return;
-    if (request->Value("account_id").empty() || request->Value("itemId").empty()) {
-        Reject(res, ErrorCode::BadParameters, "Pay/order wants an account_id and an itemId", req);
-        return;
-    }
-    if (!TextCheck::Amount(request->Value("money"))) {
-        Reject(res, ErrorCode::BadParameters, "Pay/order wants the money as a decimal amount of 0 or more",
-               req);
-        return;
-    }
-    ServerStore::Order o;
-    o.createdAt = now();
-    o.orderId = NewOrderId(o.createdAt);
-    o.accountId = request->Value("account_id");
-    o.itemId = request->Value("itemId");
-    o.money = request->Value("money");
-    const std::string answer = JsonText(
-        Json{{"status", 1}, {"data", Json{{"order_id", o.orderId}, {"time", o.createdAt}, {"url", ""}}}});
-    // A repeat gets the order of the first request, not a second one.
-    res.set_content(m_store->AddOrder(Identity(request->text, req, answer), o), kJson);
-}
-
-void GameServer::CheckOrder(const httplib::Request& req, httplib::Response& res,
-                            const httplib::ContentReader& body, const std::string& payKey) {
-    static const char* kFields[] = {"payChannelId", "accountName", "gameOrderId", "timestamp",
-                                    "currency",     "goodsId",     "amount",      "sign"};
-    std::string formText;
-    if (!BodyLimit::Read(body, m_options.maxBodyBytes, formText)) {
-        Note(req, "the form is longer than " + std::to_string(m_options.maxBodyBytes) + " bytes");
-        res.status = 413;
-        res.set_header("Connection", "close");
-        return;
-    }
-    const auto form = FormText::Decode(formText);
-    if (!form) {
-        Reject(res, ErrorCode::BadRequest, "the form is not URL-encoded text", req);
-        return;
-    }
-    for (const char* f : kFields)
-        if (FormText::Count(*form, f) != 1) {
-            Reject(res, ErrorCode::BadRequest, std::string("the form needs exactly one \"") + f + "\"", req);
-            return;
-        }
-    auto field = [&](const char* name) { return FormText::Value(*form, name); };
-    const std::string time = field("timestamp");
-    if (!TextCheck::Digits(time)) {
-        Reject(res, ErrorCode::BadRequest, "the time stamp is not a number", req);
-        return;
-    }
-    const std::string signedText = "accountName=\"" + field("accountName") + "\"&amount=\"" +
-                                   field("amount") + "\"&currency=\"" + field("currency") +
-                                   "\"&gameOrderId=\"" + field("gameOrderId") + "\"&goodsId=\"" +
-                                   field("goodsId") + "\"&payChannelId=\"" + field("payChannelId") + "\"";
-    if (!Signature::Check(signedText, time, payKey, field("sign"))) {
-        Reject(res, ErrorCode::BadSignature, "bad signature", req);
-        return;
-    }
-    const int64_t skew = std::stoll(time) - now();
-    if (skew > m_options.maxClockSkewSeconds || skew < -m_options.maxClockSkewSeconds) {
-        Reject(res, ErrorCode::StaleTime, "stale time stamp", req);
-        return;
-    }
-    if (!Fixed("payChannelId", field("payChannelId"), "101", req, res) ||
-        !Fixed("currency", field("currency"), "USD", req, res))
-        return;
-    const auto order = m_store->FindOrder(field("gameOrderId"));
-    if (order) m_store->CountCheck(order->orderId);
-    if (!order || order->accountId != field("accountName") || order->itemId != field("goodsId") ||
-        order->money != field("amount")) {
-        Reject(res, ErrorCode::BadOrder, "no such order for this account, goods and amount", req);
-        return;
-    }
-    if (m_options.requirePayment && order->paidAt == 0) {
-        Reject(res, ErrorCode::Unpaid, "the order has not been paid", req);
-        return;
-    }
-    // Confirming again (a missed order sent at a later login) is answered as the first time.
-    m_store->ConfirmOrder(order->orderId, now());
-    Reply(res, Json{{"status", 1}, {"data", Json{{"gameOrderId", order->orderId}}}});
-}
-
-void GameServer::ListReports(const httplib::Request& req, httplib::Response& res) {
-    if (!FromLoopback(req)) {
-        res.status = 403;
-        return;
-    }
-    Json list = Json::array();
-    for (const ServerStore::Report& r : m_store->Reports(req.get_param_value("endpoint")))
-        list.push_back(Json{{"id", r.id},
-                            {"endpoint", r.endpoint},
-                            {"user_id", r.userId},
-                            {"client_time", r.clientTime},
-                            {"received_at", r.receivedAt},
-                            {"params", Json::parse(r.params)}});
-    Reply(res, list);
-}
-
-void GameServer::ListOrders(const httplib::Request& req, httplib::Response& res) {
-    if (!FromLoopback(req)) {
-        res.status = 403;
-        return;
-    }
-    Json list = Json::array();
-    for (const ServerStore::Order& o : m_store->Orders())
-        list.push_back(Json{{"order_id", o.orderId},
-                            {"account_id", o.accountId},
-                            {"item_id", o.itemId},
-                            {"money", o.money},
-                            {"created_at", o.createdAt},
-                            {"paid_at", o.paidAt},
-                            {"confirmed_at", o.confirmedAt},
-                            {"checks", o.checks}});
-    Reply(res, list);
-}
-
-void GameServer::PaymentNotice(const httplib::Request& req, httplib::Response& res) {
-    if (!FromLoopback(req)) {
-        res.status = 403;
-        return;
-    }
-    if (!m_store->MarkPaid(req.get_param_value("order_id"), now())) {
-        Reject(res, ErrorCode::BadOrder, "no such order", req);
-        return;
-    }
-    res.set_content(kOk, kJson);
-}
-
-namespace {
-
-// A whole number of 0 or more, or nothing.
-std::optional<int> Count(const std::string& text) {
-    if (!TextCheck::Digits(text) || text.size() > 9) return std::nullopt;
-    return std::stoi(text);
-}
-
-} // namespace
-
-void GameServer::Control(const httplib::Request& req, httplib::Response& res) {
-    if (!FromLoopback(req)) {
-        res.status = 403;
-        return;
-    }
-    auto refuse = [&res](const char* why) {
-        res.status = 400;
-        res.set_content(std::string(why) + "\n", "text/plain");
-    };
-    std::optional<int> failEvery, delayMs, failNext;
-    for (auto [name, value] :
-         {std::pair{"fail_every", &failEvery}, {"delay_ms", &delayMs}, {"fail_next", &failNext}})
-        if (req.has_param(name) && !(*value = Count(req.get_param_value(name))))
-            return refuse("fail_every, delay_ms and fail_next want whole numbers of 0 or more");
-    const std::string failWith = req.has_param("fail_with") ? req.get_param_value("fail_with") : "refusal";
-    const std::map<std::string, FaultPlan::Kind> kinds = {{"refusal", FaultPlan::Kind::Refusal},
-                                                          {"fault", FaultPlan::Kind::Fault},
-                                                          {"503", FaultPlan::Kind::Unavailable}};
-    const auto kind = kinds.find(failWith);
-    if (kind == kinds.end()) return refuse("fail_with is refusal, fault or 503");
-    const std::string failPath = req.get_param_value("fail_path");
-    if (failNext && failPath.rfind('/', 0) != 0)
-        return refuse("fail_next wants a fail_path such as /User/Login");
-    if (failEvery) SetFailEvery(*failEvery);
-    if (delayMs) SetDelayMs(*delayMs);
-    if (req.has_param("down")) SetDown(req.get_param_value("down") == "1");
-    if (failNext) FailNext(failPath, *failNext, kind->second);
-    res.set_content(kOk, kJson);
 }
 
 } // namespace game::server
